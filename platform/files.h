@@ -1,0 +1,33 @@
+#pragma once
+// Files as the data names them: "\" separators and any letter case.
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The folder of the running executable (set once by main; tests may set it).
+const std::filesystem::path& programFolder();
+void setProgramFolder(std::filesystem::path folder);
+
+// The program folder as the data writes it in paths: its own text, used before "\" & name.
+std::string programFolderText();
+
+// Maps a data path ("\" or "/" separators, any letter case) to an existing file when one
+// matches each component without regard to case; otherwise to the path with "/" separators
+// and the case as given (so a new file is created under the name the data uses).
+// A relative path is taken relative to the current directory.
+std::filesystem::path resolvePath(std::string_view dataPath);
+
+bool fileExists(std::string_view dataPath);
+
+// Copies a file over another; false when it could not.
+bool copyFile(std::string_view fromDataPath, std::string_view toDataPath);
+// Renames a file; false when it could not.
+bool renameFile(std::string_view fromDataPath, std::string_view toDataPath);
+
+// Starts a program file directly (no shell, no command line built from text) without waiting.
+// False when the file is missing or could not be started.
+bool startProgram(const std::filesystem::path& file);
+
+}  // namespace platform

@@ -1,0 +1,38 @@
+#pragma once
+// Pictures loaded from files or built-in resources. A Picture is shared by handle: two controls
+// showing "the same picture" hold the same handle, and handles compare by identity.
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+struct SDL_Surface;
+
+namespace platform {
+
+class Picture {
+public:
+    explicit Picture(SDL_Surface* surface);  // takes ownership
+    ~Picture();
+    Picture(const Picture&) = delete;
+    Picture& operator=(const Picture&) = delete;
+    SDL_Surface* surface() const { return surface_; }
+    int width() const;   // pixels
+    int height() const;  // pixels
+private:
+    SDL_Surface* surface_;
+};
+using PicturePtr = std::shared_ptr<const Picture>;
+
+struct PictureError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Loads BMP (.dib too), JPG, GIF, PNG, ... from a data path (resolved with resolvePath).
+// Each call returns a new handle (decoded pixels may be shared). Throws PictureError.
+PicturePtr LoadPicture(std::string_view dataPath);
+// Loads a built-in picture (resource name). Throws PictureError.
+PicturePtr LoadResourcePicture(std::string_view name);
+
+}  // namespace platform

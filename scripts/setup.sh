@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs what the project needs from Debian's packages; does nothing when all is there.
+set -euo pipefail
+need=(cmake g++ make pkg-config
+      libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
+      libfontconfig-dev fonts-liberation2 fonts-dejavu-core fonts-ocr-a
+      libgtest-dev libgmock-dev libbenchmark-dev
+      xvfb xauth xdotool)
+missing=()
+for p in "${need[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+if [ "$(id -u)" -ne 0 ]; then
+  echo "setup: missing packages: ${missing[*]} (run as root to install them)" >&2
+  exit 1
+fi
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -qq
+apt-get install -y -qq --no-install-recommends "${missing[@]}"
