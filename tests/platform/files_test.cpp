@@ -1,0 +1,155 @@
+#include "files.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A fresh temporary folder per test, removed afterwards.
+class TempDir {
+public:
+    TempDir() {
+        std::string tmpl = (fs::temp_directory_path() / "tuvolk_files_XXXXXX").string();
+        path_ = ::mkdtemp(tmpl.data());
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    const fs::path& path() const { return path_; }
+    std::string text() const { return path_.string(); }
+private:
+    fs::path path_;
+};
+
+void writeFile(const fs::path& p, const std::string& text) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p) << text;
+}
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Changes the current folder for a scope.
+struct InDir {
+    explicit InDir(const fs::path& p) : old(fs::current_path()) { fs::current_path(p); }
+    ~InDir() { fs::current_path(old); }
+    fs::path old;
+};
+
+}  // namespace
+
+TEST(Files, ProgramFolderDefaultsToExecutableFolder) {
+    EXPECT_FALSE(platform::programFolder().empty());
+    EXPECT_TRUE(fs::is_directory(platform::programFolder()));
+    EXPECT_EQ(platform::programFolderText(), platform::programFolder().string());
+}
+
+TEST(Files, ResolvePathTable) {
+    TempDir t;
+    writeFile(t.path() / "Data" / "Rooms" / "Hall.ini", "x");
+    writeFile(t.path() / "Data" / "exact.txt", "x");
+    const std::string root = t.text();
+    struct Case { std::string in; std::string want; };
+    const Case cases[] = {
+        {root + "\\Data\\Rooms\\Hall.ini", root + "/Data/Rooms/Hall.ini"},   // exact, "\"
+        {root + "/Data/Rooms/Hall.ini", root + "/Data/Rooms/Hall.ini"},     // exact, "/"
+        {root + "\\data\\rooms\\HALL.INI", root + "/Data/Rooms/Hall.ini"},  // other case
+        {root + "\\DATA\\Rooms\\hall.ini", root + "/Data/Rooms/Hall.ini"},  // folder case
+        {root + "\\data\\New.INI", root + "/Data/New.INI"},                 // missing: as given
+        {root + "\\data\\NewDir\\Sub\\F.txt", root + "/Data/NewDir/Sub/F.txt"},
+        {root + "\\\\Data\\.\\exact.txt", root + "/Data/exact.txt"},        // "" and "."
+        {root + "\\Data\\Rooms\\..\\EXACT.txt", root + "/Data/Rooms/../exact.txt"},
+        {root + "\\Data\\", root + "/Data"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(platform::resolvePath(c.in).string(), c.want) << c.in;
+
+    InDir in(t.path());
+    EXPECT_EQ(platform::resolvePath("data\\rooms\\hall.INI").string(), "Data/Rooms/Hall.ini");
+    EXPECT_EQ(platform::resolvePath(".\\DATA\\Missing.txt").string(), "Data/Missing.txt");
+    EXPECT_EQ(platform::resolvePath("Data\\Rooms\\..\\..\\DATA\\EXACT.TXT").string(),
+              "Data/Rooms/../../Data/exact.txt");
+    EXPECT_EQ(platform::resolvePath("").string(), "");
+}
+
+TEST(Files, NewFileIsFoundAtOnce) {
+    TempDir t;
+    const std::string p = t.text() + "\\Save\\GAME.INI";
+    fs::create_directories(t.path() / "Save");
+    EXPECT_EQ(platform::resolvePath(p), t.path() / "Save" / "GAME.INI");  // lists the folder
+    writeFile(t.path() / "Save" / "game.ini", "x");                      // created right after
+    EXPECT_EQ(platform::resolvePath(p), t.path() / "Save" / "game.ini");
+    EXPECT_TRUE(platform::fileExists(p));
+    fs::remove(t.path() / "Save" / "game.ini");
+    writeFile(t.path() / "Save" / "Game.Ini", "x");
+    EXPECT_EQ(platform::resolvePath(p), t.path() / "Save" / "Game.Ini");
+}
+
+TEST(Files, FileExists) {
+    TempDir t;
+    writeFile(t.path() / "A.txt", "x");
+    EXPECT_TRUE(platform::fileExists(t.text() + "\\a.TXT"));
+    EXPECT_FALSE(platform::fileExists(t.text() + "\\b.txt"));
+    EXPECT_FALSE(platform::fileExists(t.text()));  // a folder is not a file
+    EXPECT_FALSE(platform::fileExists(""));
+}
+
+TEST(Files, CopyFile) {
+    TempDir t;
+    writeFile(t.path() / "From.txt", "hello");
+    writeFile(t.path() / "To.txt", "old");
+    EXPECT_TRUE(platform::copyFile(t.text() + "\\from.txt", t.text() + "\\TO.TXT"));
+    EXPECT_EQ(readFile(t.path() / "To.txt"), "hello");
+    EXPECT_TRUE(platform::copyFile(t.text() + "\\from.txt", t.text() + "\\New.txt"));
+    EXPECT_EQ(readFile(t.path() / "New.txt"), "hello");
+    // Failures: missing source, missing target folder, a folder as source.
+    EXPECT_FALSE(platform::copyFile(t.text() + "\\none.txt", t.text() + "\\x.txt"));
+    EXPECT_FALSE(platform::copyFile(t.text() + "\\from.txt", t.text() + "\\nodir\\x.txt"));
+    EXPECT_FALSE(platform::copyFile(t.text(), t.text() + "\\x.txt"));
+    EXPECT_FALSE(fs::exists(t.path() / "x.txt"));
+}
+
+TEST(Files, RenameFile) {
+    TempDir t;
+    writeFile(t.path() / "A.txt", "a");
+    writeFile(t.path() / "B.txt", "b");
+    EXPECT_TRUE(platform::renameFile(t.text() + "\\a.txt", t.text() + "\\C.txt"));
+    EXPECT_EQ(readFile(t.path() / "C.txt"), "a");
+    EXPECT_FALSE(fs::exists(t.path() / "A.txt"));
+    EXPECT_FALSE(platform::renameFile(t.text() + "\\a.txt", t.text() + "\\D.txt"));  // missing
+    EXPECT_FALSE(platform::renameFile(t.text() + "\\c.txt", t.text() + "\\b.TXT"));  // exists
+    EXPECT_EQ(readFile(t.path() / "B.txt"), "b");
+    EXPECT_FALSE(platform::renameFile(t.text() + "\\c.txt", t.text() + "\\no\\D.txt"));
+    EXPECT_TRUE(fs::exists(t.path() / "C.txt"));
+}
+
+TEST(Files, StartProgramMissingOrNotExecutable) {
+    TempDir t;
+    EXPECT_FALSE(platform::startProgram(t.path() / "missing"));
+    EXPECT_FALSE(platform::startProgram(t.path()));  // a folder
+    writeFile(t.path() / "plain.txt", "not a program");
+    EXPECT_FALSE(platform::startProgram(t.path() / "plain.txt"));
+}
+
+TEST(Files, StartProgramRunsScriptWithoutWaiting) {
+    TempDir t;
+    const fs::path script = t.path() / "run me.sh";  // a blank in the name: no shell parsing
+    const fs::path out = t.path() / "out.txt";
+    writeFile(script, "#!/bin/sh\necho started > '" + out.string() + "'\n");
+    fs::permissions(script, fs::perms::owner_all);
+    ASSERT_TRUE(platform::startProgram(script));
+    bool seen = false;
+    for (int i = 0; i < 500 && !seen; ++i) {
+        seen = fs::exists(out) && readFile(out) == "started\n";
+        if (!seen) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(seen);
+}
