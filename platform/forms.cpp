@@ -1,0 +1,544 @@
+#include "forms.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+
+namespace forms {
+
+namespace {
+constexpr long long kDoubleClickMs = 500;
+
+void eraseOne(std::vector<Control*>& v, Control* c) {
+    auto it = std::find(v.begin(), v.end(), c);
+    if (it != v.end()) v.erase(it);
+}
+}  // namespace
+
+// ---------------------------------------------------------------- controls
+
+Control::Control(Form& owner, std::string name, int index)
+    : Name(std::move(name)), Index(index), owner_(&owner) {
+    owner.controls_.push_back(this);
+}
+
+Control::~Control() {
+    eraseOne(owner_->controls_, this);
+    if (owner_->focused_ == this) owner_->focused_ = nullptr;
+}
+
+void Control::ZOrder(int position) {
+    auto& v = owner_->controls_;
+    eraseOne(v, this);
+    if (position == 0) v.push_back(this);
+    else v.insert(v.begin(), this);
+    Application::instance().needsRedraw = true;
+}
+
+void Control::SetFocus() { owner_->focused_ = this; }
+
+bool Control::shownOnScreen() const {
+    for (const Control* c = this; c; c = c->Container)
+        if (!c->Visible) return false;
+    return owner_->Visible;
+}
+
+int Control::formLeft() const {
+    int x = 0;
+    for (const Control* c = this; c; c = c->Container) x += c->Left;
+    return x;
+}
+
+int Control::formTop() const {
+    int y = 0;
+    for (const Control* c = this; c; c = c->Container) y += c->Top;
+    return y;
+}
+
+void ListBox::AddItem(std::string item, int index) {
+    if (index < 0 || index >= ListCount()) items_.push_back(std::move(item));
+    else items_.insert(items_.begin() + index, std::move(item));
+}
+
+void ListBox::RemoveItem(int index) {
+    if (index < 0 || index >= ListCount()) throw std::out_of_range("Invalid list index");
+    items_.erase(items_.begin() + index);
+    if (ListIndex >= ListCount()) ListIndex = ListCount() - 1;
+}
+
+std::string ListBox::List(int index) const {
+    if (index < 0 || index >= ListCount()) return "";
+    return items_[static_cast<std::size_t>(index)];
+}
+
+void ListBox::SetList(int index, std::string item) {
+    if (index < 0 || index >= ListCount()) throw std::out_of_range("Invalid list index");
+    items_[static_cast<std::size_t>(index)] = std::move(item);
+}
+
+// ---------------------------------------------------------------- timers
+
+Timer::Timer(Form& owner, std::string name, int interval, bool enabled)
+    : Name(std::move(name)),
+      Enabled(enabled, [this](const bool& old) { if (old != Enabled.get()) rearm(); }),
+      Interval(interval, [this](const int&) { rearm(); }),
+      owner_(&owner) {
+    owner.timers_.push_back(this);
+    rearm();
+}
+
+Timer::~Timer() {
+    auto& v = owner_->timers_;
+    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+}
+
+void Timer::rearm() {
+    if (Enabled.get() && Interval.get() > 0)
+        dueAt_ = Application::instance().now() + Interval.get();
+    else
+        dueAt_ = -1;
+}
+
+// ---------------------------------------------------------------- forms
+
+Form::Form(std::string name)
+    : Name(std::move(name)),
+      Visible(false, [this](const bool& old) { Application::instance().formVisibleChanged(*this, old); }) {}
+
+Form::~Form() = default;
+
+void Form::Show() {
+    Visible = true;
+    Application::instance().activate(*this);
+}
+
+void Form::Hide() { Visible = false; }
+
+void Form::ZOrder(int position) {
+    if (position == 0) Application::instance().toFront(*this);
+    else Application::instance().toBack(*this);
+}
+
+Control* Form::findControl(std::string_view name, int index) const {
+    for (Control* c : controls_)
+        if (c->Name == name && c->Index == index) return c;
+    return nullptr;
+}
+
+Control* Form::controlAt(int x, int y) const {
+    for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
+        Control* c = *it;
+        if (c->kind() == ControlKind::Line || !c->Enabled || !c->shownOnScreen()) continue;
+        // A control inside a container is hit only within every container's rectangle.
+        bool inside = true;
+        for (const Control* k = c; k && inside; k = k->Container) {
+            int l = k->formLeft(), t = k->formTop();
+            inside = x >= l && y >= t && x < l + k->Width && y < t + k->Height;
+        }
+        if (inside) return c;
+    }
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- application
+
+Application& Application::instance() {
+    static Application app;
+    return app;
+}
+
+Application::Application() : backend_(std::make_unique<TestBackend>()) {}
+
+void Application::reset(std::unique_ptr<Backend> backend) {
+    // Drop forms without their closing events: a fresh process, as far as tests can tell.
+    captureForm_ = nullptr;
+    captureControl_ = nullptr;
+    lastClickControl_ = nullptr;
+    lastClickForm_ = nullptr;
+    active_ = nullptr;
+    zorder_.clear();
+    unloaded_.clear();
+    while (!forms_.empty()) {
+        auto f = std::move(forms_.back().form);
+        forms_.pop_back();
+        f.reset();
+    }
+    backend_ = backend ? std::move(backend) : std::make_unique<TestBackend>();
+    openBox_.reset();
+    msgBoxResponder = nullptr;
+    msgBoxLog.clear();
+    onCloseRequest = nullptr;
+    ended_ = false;
+    quitting_ = false;
+    dispatchDepth_ = 0;
+    needsRedraw = true;
+    lastClickAt_ = -1000000;
+    Title = "Tuvolk";
+}
+
+Form* Application::find(std::type_index t) {
+    for (auto& e : forms_)
+        if (e.type == t) return e.form.get();
+    return nullptr;
+}
+
+const Form* Application::findConst(std::type_index t) const {
+    for (auto& e : forms_)
+        if (e.type == t) return e.form.get();
+    return nullptr;
+}
+
+void Application::adopt(std::type_index t, std::unique_ptr<Form> f) {
+    forms_.push_back(Entry{t, std::move(f)});
+    // A newly created form stands in front of the others, hidden until shown.
+    zorder_.push_back(forms_.back().form.get());
+}
+
+std::vector<Form*> Application::loadedForms() const {
+    std::vector<Form*> v;
+    for (auto& e : forms_) v.push_back(e.form.get());
+    return v;
+}
+
+void Application::forget(Form& f) {
+    zorder_.erase(std::remove(zorder_.begin(), zorder_.end(), &f), zorder_.end());
+    if (active_ == &f) active_ = nullptr;
+    if (captureForm_ == &f) { captureForm_ = nullptr; captureControl_ = nullptr; }
+    if (lastClickForm_ == &f) { lastClickForm_ = nullptr; lastClickControl_ = nullptr; }
+    for (auto it = forms_.begin(); it != forms_.end(); ++it) {
+        if (it->form.get() == &f) {
+            unloaded_.push_back(std::move(it->form));
+            forms_.erase(it);
+            break;
+        }
+    }
+    needsRedraw = true;
+}
+
+bool Application::unload(Form& form, int mode) {
+    int cancel = 0;
+    form.Form_QueryUnload(cancel, mode);
+    if (cancel) return false;
+    form.Form_Unload(cancel);
+    if (cancel) return false;
+    form.Visible.setQuietly(false);
+    forget(form);
+    form.Form_Terminate();
+    if (dispatchDepth_ == 0) freeUnloaded();
+    return true;
+}
+
+void Application::freeUnloaded() { unloaded_.clear(); }
+
+long long Application::now() { return backend_->nowMs(); }
+
+void Application::advance(long long ms) {
+    auto* tb = dynamic_cast<TestBackend*>(backend_.get());
+    if (!tb) throw std::logic_error("advance() needs the test clock");
+    long long target = tb->nowMs() + ms;
+    while (!ended()) {
+        long long due = nextDeadline();
+        if (due < 0 || due > target) break;
+        tb->setNow(std::max(due, tb->nowMs()));
+        fireDueTimers();
+    }
+    tb->setNow(target);
+}
+
+long long Application::nextDeadline() const {
+    long long best = -1;
+    for (auto& e : forms_)
+        for (Timer* t : e.form->timers_)
+            if (t->dueAt_ >= 0 && (best < 0 || t->dueAt_ < best)) best = t->dueAt_;
+    return best;
+}
+
+void Application::fireDueTimers() {
+    // One tick at a time, earliest first; each tick is a whole event.
+    while (!ended()) {
+        long long t = now();
+        Timer* next = nullptr;
+        for (auto& e : forms_)
+            for (Timer* tm : e.form->timers_)
+                if (tm->dueAt_ >= 0 && tm->dueAt_ <= t && (!next || tm->dueAt_ < next->dueAt_)) next = tm;
+        if (!next) return;
+        next->dueAt_ = t + next->Interval.get();
+        if (next->OnTimer) {
+            auto handler = next->OnTimer;  // the timer may be freed by its own tick
+            dispatch(handler);
+        }
+    }
+}
+
+void Application::timerChanged(Timer& t) { t.rearm(); }
+
+void Application::formVisibleChanged(Form& f, bool wasVisible) {
+    if (f.Visible.get() && !wasVisible) toFront(f);
+    if (!f.Visible.get() && active_ == &f) {
+        active_ = nullptr;
+        for (auto it = zorder_.rbegin(); it != zorder_.rend(); ++it)
+            if ((*it)->Visible) { active_ = *it; break; }
+    }
+    needsRedraw = true;
+}
+
+void Application::toFront(Form& f) {
+    zorder_.erase(std::remove(zorder_.begin(), zorder_.end(), &f), zorder_.end());
+    zorder_.push_back(&f);
+    needsRedraw = true;
+}
+
+void Application::toBack(Form& f) {
+    zorder_.erase(std::remove(zorder_.begin(), zorder_.end(), &f), zorder_.end());
+    zorder_.insert(zorder_.begin(), &f);
+    needsRedraw = true;
+}
+
+void Application::activate(Form& f) {
+    toFront(f);
+    if (active_ == &f) return;
+    active_ = &f;
+    f.Form_Activate();
+}
+
+Form* Application::formAt(int x, int y) const {
+    for (auto it = zorder_.rbegin(); it != zorder_.rend(); ++it) {
+        Form* f = *it;
+        if (f->Visible && x >= f->Left && y >= f->Top && x < f->Left + f->Width && y < f->Top + f->Height)
+            return f;
+    }
+    return nullptr;
+}
+
+void Application::dispatch(const std::function<void()>& work) {
+    if (ended()) return;
+    ++dispatchDepth_;
+    try {
+        work();
+    } catch (const EndProgram&) {
+        ended_ = true;
+    } catch (const std::exception& e) {
+        handleError(e.what());
+    }
+    --dispatchDepth_;
+    needsRedraw = true;
+    if (dispatchDepth_ == 0) freeUnloaded();
+}
+
+void Application::handleError(const std::string& message) {
+    // An untrapped run-time error: shown, then the program ends at once.
+    std::fprintf(stderr, "%s: run-time error: %s\n", Title.c_str(), message.c_str());
+    try {
+        MsgBox(message, vbCritical, Title);
+    } catch (...) {
+    }
+    ended_ = true;
+}
+
+void Application::End() {
+    ended_ = true;
+    throw EndProgram{};
+}
+
+int Application::MsgBox(std::string_view prompt, int buttons, std::string_view title) {
+    MsgBoxInfo box{std::string(prompt), buttons, title.empty() ? Title : std::string(title)};
+    msgBoxLog.push_back(box);
+    if (msgBoxResponder) return msgBoxResponder(box);
+    openBox_ = std::make_unique<MsgBoxInfo>(box);
+    needsRedraw = true;
+    int answer = backend_->modalMsgBox(*this, box);
+    openBox_.reset();
+    needsRedraw = true;
+    return answer;
+}
+
+// ---------------------------------------------------------------- input
+
+namespace {
+enum { kDown, kMove, kUp };
+}
+
+void Application::routeMouse(int kind, int button, int x, int y, int shift) {
+    Form* form = nullptr;
+    Control* ctl = nullptr;
+    if (kind != kDown && captureForm_) {
+        form = captureForm_;
+        ctl = captureControl_;
+    } else {
+        form = formAt(x, y);
+        if (!form) return;
+        ctl = form->controlAt(x - form->Left, y - form->Top);
+    }
+    if (kind == kDown) {
+        activate(*form);
+        // The activation may have unloaded or hidden what was under the point.
+        if (!find(std::type_index(typeid(*form))) ) return;
+        captureForm_ = form;
+        captureControl_ = ctl;
+        if (ctl && (ctl->kind() == ControlKind::TextBox || ctl->kind() == ControlKind::CommandButton))
+            ctl->SetFocus();
+    }
+    int lx = x - form->Left, ly = y - form->Top;
+    if (ctl) { lx -= ctl->formLeft(); ly -= ctl->formTop(); }
+    const float fx = static_cast<float>(lx), fy = static_cast<float>(ly);
+
+    if (kind == kMove) {
+        if (ctl) { if (ctl->MouseMove) ctl->MouseMove(button, shift, fx, fy); }
+        else form->Form_MouseMove(button, shift, fx, fy);
+        return;
+    }
+    if (kind == kDown) {
+        long long t = now();
+        bool dbl = t - lastClickAt_ <= kDoubleClickMs && lastClickForm_ == form && lastClickControl_ == ctl;
+        lastClickAt_ = dbl ? -1000000 : t;
+        lastClickForm_ = form;
+        lastClickControl_ = ctl;
+        // A second press soon after on a target that takes double clicks is a double click.
+        if (dbl && ctl && ctl->DblClick) { ctl->DblClick(); return; }
+        if (ctl) { if (ctl->MouseDown) ctl->MouseDown(button, shift, fx, fy); }
+        else form->Form_MouseDown(button, shift, fx, fy);
+        return;
+    }
+    // Release: to the pressed target, then its click when the point is still on it.
+    captureForm_ = nullptr;
+    captureControl_ = nullptr;
+    bool stillOn;
+    if (ctl) {
+        stillOn = lx >= 0 && ly >= 0 && lx < ctl->Width && ly < ctl->Height;
+        if (ctl->MouseUp) ctl->MouseUp(button, shift, fx, fy);
+        if (stillOn && ctl->Click) ctl->Click();
+    } else {
+        stillOn = lx >= 0 && ly >= 0 && lx < form->Width && ly < form->Height;
+        form->Form_MouseUp(button, shift, fx, fy);
+        if (stillOn && find(std::type_index(typeid(*form)))) form->Form_Click();
+    }
+}
+
+void Application::mouseDown(int button, int x, int y, int shift) {
+    dispatch([&] { routeMouse(kDown, button, x, y, shift); });
+}
+void Application::mouseMove(int button, int x, int y, int shift) {
+    dispatch([&] { routeMouse(kMove, button, x, y, shift); });
+}
+void Application::mouseUp(int button, int x, int y, int shift) {
+    dispatch([&] { routeMouse(kUp, button, x, y, shift); });
+}
+
+namespace {
+enum { kKeyDown, kKeyUp, kKeyPress };
+}
+
+void Application::routeKey(int kind, int& code, int shift) {
+    Form* form = active_;
+    if (!form || !form->Visible) {
+        form = nullptr;
+        for (auto it = zorder_.rbegin(); it != zorder_.rend(); ++it)
+            if ((*it)->Visible) { form = *it; break; }
+    }
+    if (!form) return;
+    Control* ctl = form->focused_;
+    if (ctl && (!ctl->shownOnScreen() || !ctl->Enabled)) ctl = nullptr;
+    // With key preview the form sees the key first and may swallow it (code 0).
+    if (form->KeyPreview || !ctl) {
+        switch (kind) {
+            case kKeyDown: form->Form_KeyDown(code, shift); break;
+            case kKeyUp: form->Form_KeyUp(code, shift); break;
+            default: form->Form_KeyPress(code); break;
+        }
+        if (!ctl || code == 0) return;
+    }
+    switch (kind) {
+        case kKeyDown:
+            if (ctl->KeyDown) ctl->KeyDown(code, shift);
+            break;
+        case kKeyUp:
+            if (ctl->KeyUp) ctl->KeyUp(code, shift);
+            break;
+        default:
+            if (ctl->KeyPress) ctl->KeyPress(code);
+            if (code == 0) break;
+            if (ctl->kind() == ControlKind::TextBox) {
+                auto* tb = static_cast<TextBox*>(ctl);
+                if (code == vbKeyBack) {
+                    if (!tb->Text.empty()) tb->Text.pop_back();
+                } else if (code >= 32 && code < 127 &&
+                           (tb->MaxLength == 0 || static_cast<int>(tb->Text.size()) < tb->MaxLength)) {
+                    tb->Text.push_back(static_cast<char>(code));
+                } else {
+                    break;
+                }
+                if (tb->Change) tb->Change();
+            } else if (ctl->kind() == ControlKind::CommandButton && (code == vbKeyReturn || code == vbKeySpace)) {
+                if (ctl->Click) ctl->Click();
+            }
+            break;
+    }
+}
+
+void Application::keyDown(int keyCode, int shift) {
+    dispatch([&] { int c = keyCode; routeKey(kKeyDown, c, shift); });
+}
+void Application::keyUp(int keyCode, int shift) {
+    dispatch([&] { int c = keyCode; routeKey(kKeyUp, c, shift); });
+}
+void Application::keyPress(int keyAscii) {
+    dispatch([&] { int c = keyAscii; routeKey(kKeyPress, c, 0); });
+}
+
+void Application::typeKey(int keyCode, int keyAscii, int shift) {
+    keyDown(keyCode, shift);
+    if (keyAscii > 0) keyPress(keyAscii);
+    keyUp(keyCode, shift);
+}
+
+void Application::typeText(std::string_view ascii) {
+    for (char ch : ascii) {
+        int code = static_cast<unsigned char>(ch);
+        int key = code;
+        int shift = 0;
+        if (ch >= 'a' && ch <= 'z') key = ch - 'a' + 'A';
+        else if (ch >= 'A' && ch <= 'Z') shift = vbShiftMask;
+        typeKey(key, code, shift);
+    }
+}
+
+void Application::requestClose() {
+    dispatch([&] {
+        if (onCloseRequest) {
+            onCloseRequest();
+            return;
+        }
+        std::vector<Form*> order(zorder_.rbegin(), zorder_.rend());
+        for (Form* f : order)
+            if (!unload(*f, vbFormControlMenu)) return;
+        quit();
+    });
+}
+
+// ---------------------------------------------------------------- the loop
+
+int Application::run() {
+    while (!ended()) {
+        if (needsRedraw) {
+            backend_->present(*this);
+            needsRedraw = false;
+        }
+        backend_->waitAndDispatch(*this, nextDeadline());
+        fireDueTimers();
+    }
+    return 0;
+}
+
+void TestBackend::waitAndDispatch(Application& app, long long deadlineMs) {
+    // Nothing comes from outside: jump to the next deadline, or end when there is none.
+    if (deadlineMs < 0) { app.quit(); return; }
+    if (deadlineMs > now_) now_ = deadlineMs;
+}
+
+int TestBackend::modalMsgBox(Application&, const MsgBoxInfo& box) {
+    int kind = box.buttons & 7;
+    if (kind == vbYesNo) return vbYes;
+    return vbOK;
+}
+
+}  // namespace forms

@@ -1,0 +1,480 @@
+#pragma once
+// The forms layer: windows (forms) with one instance each, created with their load step on
+// first touch; controls positioned in twips; show, hide and z-order; timers; modal message
+// boxes; events delivered one at a time on one thread. Game logic talks only to this layer.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "font.h"
+#include "picture.h"
+
+struct SDL_Renderer;
+
+namespace forms {
+
+using platform::FontSpec;
+using platform::PicturePtr;
+
+constexpr int TwipsPerPixel = 15;
+
+// Key codes as the forms toolkit numbers them (letters are their upper-case codes).
+enum KeyCode : int {
+    vbKeyBack = 8, vbKeyTab = 9, vbKeyReturn = 13, vbKeyShift = 16, vbKeyControl = 17,
+    vbKeyMenu = 18, vbKeyEscape = 27, vbKeySpace = 32, vbKeyPageUp = 33, vbKeyPageDown = 34,
+    vbKeyEnd = 35, vbKeyHome = 36, vbKeyLeft = 37, vbKeyUp = 38, vbKeyRight = 39,
+    vbKeyDown = 40, vbKeyDelete = 46, vbKeyF1 = 112, vbKeyF2 = 113, vbKeyF12 = 123,
+};
+enum ShiftMask : int { vbShiftMask = 1, vbCtrlMask = 2, vbAltMask = 4 };
+enum MouseButton : int { vbLeftButton = 1, vbRightButton = 2, vbMiddleButton = 4 };
+enum MsgBoxStyle : int {
+    vbOKOnly = 0, vbOKCancel = 1, vbYesNo = 4,
+    vbCritical = 16, vbQuestion = 32, vbExclamation = 48, vbInformation = 64,
+};
+enum MsgBoxResult : int { vbOK = 1, vbCancel = 2, vbYes = 6, vbNo = 7 };
+enum UnloadMode : int { vbFormControlMenu = 0, vbFormCode = 1 };
+
+class Form;
+class Application;
+
+// A value that tells its owner when it is set (timer Enabled/Interval, form Visible).
+template <class T>
+class Prop {
+public:
+    Prop(T v, std::function<void(const T& old)> changed) : v_(v), changed_(std::move(changed)) {}
+    Prop(const Prop&) = delete;
+    Prop& operator=(const Prop&) = delete;
+    operator T() const { return v_; }
+    T get() const { return v_; }
+    Prop& operator=(T v) {
+        T old = v_;
+        v_ = v;
+        if (changed_) changed_(old);
+        return *this;
+    }
+    void setQuietly(T v) { v_ = v; }
+
+private:
+    T v_;
+    std::function<void(const T&)> changed_;
+};
+
+using MouseHandler = std::function<void(int Button, int Shift, float X, float Y)>;
+
+enum class ControlKind { Label, Image, PictureBox, ListBox, TextBox, Frame, Line, CommandButton };
+
+class Control {
+public:
+    Control(Form& owner, std::string name, int index = -1);
+    virtual ~Control();
+    Control(const Control&) = delete;
+    Control& operator=(const Control&) = delete;
+
+    virtual ControlKind kind() const = 0;
+
+    std::string Name;
+    int Index;  // -1 when not part of a control array
+    int Left = 0, Top = 0, Width = 0, Height = 0;  // twips, relative to the container
+    bool Visible = true;
+    bool Enabled = true;
+    std::string Tag;
+    Control* Container = nullptr;  // a picture box or frame; nullptr = the form
+    PicturePtr MouseIcon;          // cursor picture while the mouse is over it
+    std::string ToolTipText;
+
+    std::function<void()> Click, DblClick;
+    MouseHandler MouseDown, MouseMove, MouseUp;
+    std::function<void(int& KeyCode, int Shift)> KeyDown, KeyUp;
+    std::function<void(int& KeyAscii)> KeyPress;
+
+    Form& parent() const { return *owner_; }
+    void ZOrder(int position = 0);  // 0 = front, 1 = back (among the form's controls)
+    void SetFocus();
+    void Move(int left, int top) { Left = left; Top = top; }
+    void Move(int left, int top, int width, int height) { Left = left; Top = top; Width = width; Height = height; }
+    // Its own flag and every container's, and the form's.
+    bool shownOnScreen() const;
+    // Top-left in twips relative to the form.
+    int formLeft() const;
+    int formTop() const;
+
+private:
+    Form* owner_;
+};
+
+class Label : public Control {
+public:
+    using Control::Control;
+    ControlKind kind() const override { return ControlKind::Label; }
+    std::string Caption;
+    FontSpec Font;
+    std::uint32_t ForeColor = 0x000000;  // &HBBGGRR
+    std::uint32_t BackColor = 0xC0C0C0;
+    int BackStyle = 1;   // 0 transparent, 1 opaque
+    int Alignment = 0;   // 0 left, 1 right, 2 centre
+    int BorderStyle = 0;
+    bool WordWrap = false;
+    bool AutoSize = false;
+};
+
+class Image : public Control {
+public:
+    using Control::Control;
+    ControlKind kind() const override { return ControlKind::Image; }
+    PicturePtr Picture;
+    bool Stretch = false;
+    int BorderStyle = 0;
+};
+
+class PictureBox : public Control {
+public:
+    using Control::Control;
+    ControlKind kind() const override { return ControlKind::PictureBox; }
+    PicturePtr Picture;
+    std::uint32_t BackColor = 0xC0C0C0;
+    int BorderStyle = 1;
+};
+
+class Frame : public Control {
+public:
+    using Control::Control;
+    ControlKind kind() const override { return ControlKind::Frame; }
+    std::string Caption;
+    FontSpec Font;
+    std::uint32_t ForeColor = 0x000000;
+    std::uint32_t BackColor = 0xC0C0C0;
+    int BorderStyle = 1;
+};
+
+class ListBox : public Control {
+public:
+    using Control::Control;
+    ControlKind kind() const override { return ControlKind::ListBox; }
+    FontSpec Font;
+    std::uint32_t ForeColor = 0x000000;
+    std::uint32_t BackColor = 0xFFFFFF;
+    int ListIndex = -1;
+
+    // An index of -1 appends.
+    void AddItem(std::string item, int index = -1);
+    void RemoveItem(int index);  // throws std::out_of_range outside the list
+    void Clear() { items_.clear(); ListIndex = -1; }
+    int ListCount() const { return static_cast<int>(items_.size()); }
+    // Reading past the end gives "", as the toolkit did.
+    std::string List(int index) const;
+    void SetList(int index, std::string item);  // throws std::out_of_range outside the list
+    const std::vector<std::string>& items() const { return items_; }
+
+private:
+    std::vector<std::string> items_;
+};
+
+class TextBox : public Control {
+public:
+    using Control::Control;
+    ControlKind kind() const override { return ControlKind::TextBox; }
+    std::string Text;
+    FontSpec Font;
+    std::uint32_t ForeColor = 0x000000;
+    std::uint32_t BackColor = 0xFFFFFF;
+    int MaxLength = 0;  // 0 = no limit
+    std::function<void()> Change;
+};
+
+class Line : public Control {
+public:
+    using Control::Control;
+    ControlKind kind() const override { return ControlKind::Line; }
+    int X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;  // twips, relative to the container
+    std::uint32_t BorderColor = 0x000000;
+    int BorderWidth = 1;  // pixels
+};
+
+class CommandButton : public Control {
+public:
+    using Control::Control;
+    ControlKind kind() const override { return ControlKind::CommandButton; }
+    std::string Caption;
+    FontSpec Font;
+    std::uint32_t ForeColor = 0x000000;
+    std::uint32_t BackColor = 0xC0C0C0;
+};
+
+// A group of like controls sharing a name, addressed by index (teic(0), teic(1), ...).
+template <class C>
+class ControlArray {
+public:
+    ControlArray(Form& owner, const std::string& name, int count, int first = 0) {
+        for (int i = 0; i < count; ++i) items_.push_back(std::make_unique<C>(owner, name, first + i));
+        first_ = first;
+    }
+    C& operator[](int index) { return *items_.at(static_cast<std::size_t>(index - first_)); }
+    const C& operator[](int index) const { return *items_.at(static_cast<std::size_t>(index - first_)); }
+    int size() const { return static_cast<int>(items_.size()); }
+    int lbound() const { return first_; }
+    int ubound() const { return first_ + size() - 1; }
+
+private:
+    std::vector<std::unique_ptr<C>> items_;
+    int first_ = 0;
+};
+
+class Timer {
+public:
+    Timer(Form& owner, std::string name, int interval = 0, bool enabled = true);
+    ~Timer();
+    Timer(const Timer&) = delete;
+    Timer& operator=(const Timer&) = delete;
+
+    std::string Name;
+    // Enabling (false -> true) or setting the interval restarts the count; 0 never ticks.
+    Prop<bool> Enabled;
+    Prop<int> Interval;
+    std::function<void()> OnTimer;
+
+    Form& parent() const { return *owner_; }
+    long long dueAt() const { return dueAt_; }  // ms on the application clock; -1 = not armed
+
+private:
+    friend class Application;
+    void rearm();
+    Form* owner_;
+    long long dueAt_ = -1;
+};
+
+class Form {
+public:
+    explicit Form(std::string name);
+    virtual ~Form();
+    Form(const Form&) = delete;
+    Form& operator=(const Form&) = delete;
+
+    std::string Name;
+    std::string Caption;
+    std::string Tag;
+    int Left = 0, Top = 0, Width = 4800, Height = 3600;  // twips
+    PicturePtr Picture;  // drawn at the top left, unscaled
+    std::uint32_t BackColor = 0xC0C0C0;
+    bool KeyPreview = false;
+    PicturePtr MouseIcon;
+    Prop<bool> Visible;
+
+    void Show();  // not modal: visible, to the front, activated
+    void Hide();
+    void ZOrder(int position = 0);  // 0 = front, 1 = back
+    int ScaleWidth() const { return Width; }
+    int ScaleHeight() const { return Height; }
+
+    // Events, named as the toolkit names them.
+    virtual void Form_Load() {}
+    virtual void Form_Activate() {}
+    virtual void Form_QueryUnload(int& Cancel, int UnloadMode) { (void)Cancel; (void)UnloadMode; }
+    virtual void Form_Unload(int& Cancel) { (void)Cancel; }
+    virtual void Form_Terminate() {}
+    virtual void Form_KeyPress(int& KeyAscii) { (void)KeyAscii; }
+    virtual void Form_KeyDown(int& KeyCode, int Shift) { (void)KeyCode; (void)Shift; }
+    virtual void Form_KeyUp(int& KeyCode, int Shift) { (void)KeyCode; (void)Shift; }
+    virtual void Form_MouseDown(int Button, int Shift, float X, float Y) { (void)Button; (void)Shift; (void)X; (void)Y; }
+    virtual void Form_MouseMove(int Button, int Shift, float X, float Y) { (void)Button; (void)Shift; (void)X; (void)Y; }
+    virtual void Form_MouseUp(int Button, int Shift, float X, float Y) { (void)Button; (void)Shift; (void)X; (void)Y; }
+    virtual void Form_Click() {}
+    virtual void Form_DblClick() {}
+
+    // Back to front.
+    const std::vector<Control*>& controls() const { return controls_; }
+    Control* findControl(std::string_view name, int index = -1) const;
+    Control* focused() const { return focused_; }
+    // The front-most shown control at a point in form twips (lines are never hit).
+    Control* controlAt(int x, int y) const;
+
+private:
+    friend class Control;
+    friend class Timer;
+    friend class Application;
+    std::vector<Control*> controls_;
+    std::vector<Timer*> timers_;
+    Control* focused_ = nullptr;
+};
+
+// A run-time error that the game does not trap: the program shows it and ends.
+struct RuntimeError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Thrown by End(): unwinds the running handler; the program ends with no closing step.
+struct EndProgram {};
+
+struct MsgBoxInfo {
+    std::string prompt;
+    int buttons = vbOKOnly;
+    std::string title;
+};
+
+// Where events come from and time is read: the SDL host window or a test clock.
+class Backend {
+public:
+    virtual ~Backend() = default;
+    virtual long long nowMs() = 0;
+    // Waits for and delivers events until the next timer deadline (-1 = none) or an event came.
+    virtual void waitAndDispatch(Application& app, long long deadlineMs) = 0;
+    // Shows a modal message box and returns the answer (nested event loop).
+    virtual int modalMsgBox(Application& app, const MsgBoxInfo& box) = 0;
+    virtual void present(Application& app) { (void)app; }
+};
+
+class Application {
+public:
+    static Application& instance();
+
+    // Tests and programs start from here: drops every form (no events), timers and records,
+    // and installs a backend (headless test clock when nullptr).
+    void reset(std::unique_ptr<Backend> backend = nullptr);
+
+    std::string Title = "Tuvolk";
+    int screenWidth = 800 * TwipsPerPixel;   // twips
+    int screenHeight = 600 * TwipsPerPixel;  // twips
+
+    // Forms: one instance each, created and loaded on first touch.
+    template <class F>
+    F& form() {
+        if (Form* f = find(typeid(F))) return static_cast<F&>(*f);
+        auto owned = std::make_unique<F>();
+        F& ref = *owned;
+        adopt(typeid(F), std::move(owned));
+        ref.Form_Load();
+        return ref;
+    }
+    template <class F>
+    bool isLoaded() const { return findConst(typeid(F)) != nullptr; }
+    // Runs the closing events; false when a handler cancelled. The instance is freed once the
+    // running event completes, and the next touch creates the form afresh.
+    bool unload(Form& form, int mode = vbFormCode);
+    template <class F>
+    bool unload(int mode = vbFormCode) {
+        if (Form* f = find(typeid(F))) return unload(*f, mode);
+        return true;
+    }
+    std::vector<Form*> loadedForms() const;     // in creation order
+    const std::vector<Form*>& zOrder() const { return zorder_; }  // back to front
+    Form* activeForm() const { return active_; }
+
+    // Time.
+    long long now();
+    Backend& backend() { return *backend_; }
+    // Test clock only: advances time by ms, firing due timers in order.
+    void advance(long long ms);
+
+    // Input at screen twips, as a player gives it; each is one event, run to completion.
+    void mouseDown(int button, int x, int y, int shift = 0);
+    void mouseMove(int button, int x, int y, int shift = 0);
+    void mouseUp(int button, int x, int y, int shift = 0);
+    void click(int button, int x, int y, int shift = 0) { mouseDown(button, x, y, shift); mouseUp(button, x, y, shift); }
+    void keyDown(int keyCode, int shift = 0);
+    void keyUp(int keyCode, int shift = 0);
+    void keyPress(int keyAscii);
+    // A key as typed: down, press (when it gives a character), up.
+    void typeKey(int keyCode, int keyAscii, int shift = 0);
+    void typeText(std::string_view ascii);
+    // The player closes the host window.
+    void requestClose();
+
+    // Modal message box; tests answer through msgBoxResponder (default: the first button).
+    int MsgBox(std::string_view prompt, int buttons = vbOKOnly, std::string_view title = "");
+    std::function<int(const MsgBoxInfo&)> msgBoxResponder;
+    std::vector<MsgBoxInfo> msgBoxLog;
+    const MsgBoxInfo* openMsgBox() const { return openBox_.get(); }
+
+    // Immediate end: no closing step runs. Throws EndProgram to unwind the running handler.
+    [[noreturn]] void End();
+    // Normal end: the loop stops after the running event.
+    void quit() { quitting_ = true; }
+    bool ended() const { return ended_ || quitting_; }
+    bool endedAtOnce() const { return ended_; }
+    // What the host window close does; default: unload every form, front to back, then quit.
+    std::function<void()> onCloseRequest;
+
+    // Runs one piece of work as an event: catches End and untrapped errors (shown, then the
+    // program ends), frees unloaded forms afterwards.
+    void dispatch(const std::function<void()>& work);
+
+    // The loop: waits for events and timers until the program ends. Returns the exit code.
+    int run();
+    bool needsRedraw = true;
+
+    // Timers that are due now run (used by backends).
+    void fireDueTimers();
+    long long nextDeadline() const;
+
+    // Draws every visible form in z-order, then the open message box (forms_render.cpp).
+    void render(SDL_Renderer* renderer);
+
+    // Hit testing at screen twips: the front-most visible form there, or nullptr.
+    Form* formAt(int x, int y) const;
+
+    // Internal: registration from controls, timers, forms.
+    void timerChanged(Timer& t);
+    void formVisibleChanged(Form& f, bool wasVisible);
+    void activate(Form& f);
+    void toFront(Form& f);
+    void toBack(Form& f);
+
+private:
+    Application();
+    Form* find(std::type_index t);
+    const Form* findConst(std::type_index t) const;
+    void adopt(std::type_index t, std::unique_ptr<Form> f);
+    void forget(Form& f);
+    void freeUnloaded();
+    void routeMouse(int kind, int button, int x, int y, int shift);
+    void routeKey(int kind, int& code, int shift);
+    void handleError(const std::string& message);
+
+    struct Entry { std::type_index type; std::unique_ptr<Form> form; };
+    std::vector<Entry> forms_;
+    std::vector<std::unique_ptr<Form>> unloaded_;
+    std::vector<Form*> zorder_;
+    Form* active_ = nullptr;
+    std::unique_ptr<Backend> backend_;
+    std::unique_ptr<MsgBoxInfo> openBox_;
+    // Mouse capture: the target of the press until the release.
+    Form* captureForm_ = nullptr;
+    Control* captureControl_ = nullptr;
+    Control* lastClickControl_ = nullptr;
+    Form* lastClickForm_ = nullptr;
+    long long lastClickAt_ = -1000000;
+    int dispatchDepth_ = 0;
+    bool ended_ = false;
+    bool quitting_ = false;
+};
+
+// The one instance of a form class, created (and loaded) on first touch.
+template <class F>
+F& the() { return Application::instance().form<F>(); }
+
+template <class F>
+bool Unload(int mode = vbFormCode) { return Application::instance().unload<F>(mode); }
+
+inline int MsgBox(std::string_view prompt, int buttons = vbOKOnly, std::string_view title = "") {
+    return Application::instance().MsgBox(prompt, buttons, title);
+}
+
+[[noreturn]] inline void End() { Application::instance().End(); }
+
+// A headless backend: a clock that only tests move, no window, no device.
+class TestBackend : public Backend {
+public:
+    long long nowMs() override { return now_; }
+    void waitAndDispatch(Application& app, long long deadlineMs) override;
+    int modalMsgBox(Application& app, const MsgBoxInfo& box) override;
+    void setNow(long long ms) { now_ = ms; }
+
+private:
+    long long now_ = 0;
+};
+
+}  // namespace forms

@@ -1,0 +1,270 @@
+#include "forms.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace forms;
+
+namespace {
+
+std::vector<std::string> journal;
+
+struct Second;
+
+struct First : Form {
+    Label caption{*this, "caption"};
+    Timer tick{*this, "tick", 0, false};
+    int ticks = 0;
+    First() : Form("First") {
+        caption.Caption = "design";
+        tick.OnTimer = [this] { ++ticks; journal.push_back("tick"); };
+    }
+    void Form_Load() override { journal.push_back("First.Load"); }
+    void Form_Activate() override { journal.push_back("First.Activate"); }
+    void Form_Unload(int&) override { journal.push_back("First.Unload"); }
+};
+
+struct Second : Form {
+    Second() : Form("Second") {}
+    void Form_Load() override {
+        journal.push_back("Second.Load");
+        the<First>().caption.Caption = "touched by Second";
+    }
+};
+
+// Two overlapping controls and the form below them, to see who gets a click.
+struct Board : Form {
+    Image back{*this, "back"};
+    Label front{*this, "front"};
+    PictureBox box{*this, "box"};
+    Label inBox{*this, "inBox"};
+    Line rule{*this, "rule"};
+    std::vector<std::string> got;
+    Board() : Form("Board") {
+        Left = 1500; Top = 1500; Width = 6000; Height = 4500;
+        back.Move(0, 0, 3000, 3000);
+        front.Move(1500, 1500, 3000, 1500);
+        box.Move(4500, 0, 1500, 1500);
+        inBox.Container = &box;
+        inBox.Move(750, 750, 3000, 3000);  // reaches past the box: clipped by it
+        rule.X1 = 0; rule.X2 = 6000; rule.Y1 = rule.Y2 = 4000;
+        for (Control* c : {static_cast<Control*>(&back), static_cast<Control*>(&front), static_cast<Control*>(&inBox)}) {
+            c->MouseDown = [this, c](int b, int, float x, float y) {
+                got.push_back(c->Name + ".down " + std::to_string(b) + " " + std::to_string(int(x)) + "," + std::to_string(int(y)));
+            };
+            c->Click = [this, c] { got.push_back(c->Name + ".click"); };
+        }
+    }
+    void Form_MouseDown(int b, int, float x, float y) override {
+        got.push_back("form.down " + std::to_string(b) + " " + std::to_string(int(x)) + "," + std::to_string(int(y)));
+    }
+    void Form_MouseUp(int, int, float, float) override { got.push_back("form.up"); }
+};
+
+struct Keys : Form {
+    TextBox name{*this, "name"};
+    std::vector<std::string> got;
+    Keys() : Form("Keys") { Width = 6000; Height = 3000; name.Move(0, 0, 3000, 400); }
+    void Form_KeyPress(int& k) override {
+        got.push_back("press " + std::to_string(k));
+        if (k == 'x') k = 0;  // swallowed by the form
+    }
+    void Form_KeyUp(int& k, int) override { got.push_back("up " + std::to_string(k)); }
+};
+
+struct Ender : Form {
+    bool afterEnd = false;
+    Ender() : Form("Ender") { Width = 3000; Height = 3000; }
+    void Form_MouseUp(int, int, float, float) override {
+        End();
+        afterEnd = true;  // never reached
+    }
+    void Form_Unload(int&) override { journal.push_back("Ender.Unload"); }
+};
+
+class FormsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Application::instance().reset();
+        journal.clear();
+    }
+    Application& app = Application::instance();
+};
+
+TEST_F(FormsTest, CreatedOnFirstTouchWithItsLoadStep) {
+    EXPECT_FALSE(app.isLoaded<First>());
+    EXPECT_EQ(the<First>().caption.Caption, "design");
+    EXPECT_EQ(journal, (std::vector<std::string>{"First.Load"}));
+    the<First>();  // a second touch creates nothing
+    EXPECT_EQ(journal.size(), 1u);
+    // A load step that touches another form creates that one inside it.
+    journal.clear();
+    Unload<First>();
+    journal.clear();
+    the<Second>();
+    EXPECT_EQ(journal, (std::vector<std::string>{"Second.Load", "First.Load"}));
+    EXPECT_EQ(the<First>().caption.Caption, "touched by Second");
+}
+
+TEST_F(FormsTest, UnloadedFormComesBackInItsDesignState) {
+    the<First>().caption.Caption = "changed";
+    EXPECT_TRUE(Unload<First>());
+    EXPECT_FALSE(app.isLoaded<First>());
+    EXPECT_EQ(the<First>().caption.Caption, "design");
+    EXPECT_EQ(journal, (std::vector<std::string>{"First.Load", "First.Unload", "First.Load"}));
+}
+
+TEST_F(FormsTest, ShowActivatesAndPutsInFront) {
+    the<Board>().Show();
+    the<First>().Show();
+    EXPECT_EQ(app.activeForm(), &the<First>());
+    EXPECT_EQ(app.zOrder().back(), &the<First>());
+    the<First>().ZOrder(1);
+    EXPECT_EQ(app.zOrder().front(), &the<First>());
+    // Showing an already active form does not activate it again.
+    journal.clear();
+    the<First>().Show();
+    EXPECT_TRUE(journal.empty());
+}
+
+TEST_F(FormsTest, TimersOnTheTestClock) {
+    auto& f = the<First>();
+    struct Case { const char* what; int interval; bool enable; long long advance; int ticks; };
+    const Case cases[] = {
+        {"interval 0 never ticks", 0, true, 5000, 0},
+        {"ticks once per interval", 1000, true, 3500, 3},
+        {"disabled does not tick", 1000, false, 3500, 0},
+    };
+    for (const auto& c : cases) {
+        f.tick.Enabled = false;
+        f.ticks = 0;
+        f.tick.Interval = c.interval;
+        f.tick.Enabled = c.enable;
+        app.advance(c.advance);
+        EXPECT_EQ(f.ticks, c.ticks) << c.what;
+    }
+    // Enabling restarts the count.
+    f.tick.Enabled = false;
+    f.ticks = 0;
+    f.tick.Interval = 1000;
+    f.tick.Enabled = true;
+    app.advance(900);
+    f.tick.Enabled = false;
+    f.tick.Enabled = true;
+    app.advance(900);
+    EXPECT_EQ(f.ticks, 0);
+    app.advance(100);
+    EXPECT_EQ(f.ticks, 1);
+    // A timer of an unloaded form is gone with it.
+    Unload<First>();
+    app.advance(5000);
+    EXPECT_EQ(app.nextDeadline(), -1);
+}
+
+TEST_F(FormsTest, ClicksGoToTheFrontMostControlInTwips) {
+    auto& b = the<Board>();
+    b.Show();
+    struct Case { int x, y; std::vector<std::string> got; };
+    const Case cases[] = {
+        {1500 + 100, 1500 + 100, {"back.down 1 100,100", "back.click"}},
+        {1500 + 2000, 1500 + 2000, {"front.down 1 500,500", "front.click"}},  // front lies over back
+        {1500 + 5400, 1500 + 900, {"inBox.down 1 150,150", "inBox.click"}},
+        {1500 + 5400, 1500 + 2000, {"form.down 1 5400,2000", "form.up"}},     // inBox clipped by box
+        {1500 + 100, 1500 + 4000, {"form.down 1 100,4000", "form.up"}},       // lines are not hit
+    };
+    for (const auto& c : cases) {
+        b.got.clear();
+        app.click(vbLeftButton, c.x, c.y);
+        EXPECT_EQ(b.got, c.got) << c.x << "," << c.y;
+    }
+    // A hidden control lets the click through; outside every form nothing happens.
+    b.front.Visible = false;
+    b.got.clear();
+    app.click(vbRightButton, 1500 + 2000, 1500 + 2000);
+    EXPECT_EQ(b.got, (std::vector<std::string>{"back.down 2 2000,2000", "back.click"}));
+    b.got.clear();
+    app.click(vbLeftButton, 100, 100);
+    EXPECT_TRUE(b.got.empty());
+}
+
+TEST_F(FormsTest, ReleaseGoesToThePressedTargetAndClickOnlyWhenStillOnIt) {
+    auto& b = the<Board>();
+    b.Show();
+    app.mouseDown(vbLeftButton, 1500 + 100, 1500 + 100);
+    app.mouseUp(vbLeftButton, 1500 + 5900, 1500 + 4400);
+    EXPECT_EQ(b.got, (std::vector<std::string>{"back.down 1 100,100"}));
+}
+
+TEST_F(FormsTest, KeyPreviewAndTextBox) {
+    auto& k = the<Keys>();
+    k.Show();
+    app.click(vbLeftButton, 100, 100);  // focus the text box
+    app.typeText("ab");
+    EXPECT_EQ(k.name.Text, "ab");
+    EXPECT_TRUE(k.got.empty());  // no key preview: the focused box takes the keys
+    k.KeyPreview = true;
+    app.typeText("cx");
+    app.keyPress(vbKeyBack);
+    EXPECT_EQ(k.name.Text, "ab");  // "c" typed, "x" swallowed, one erased
+    EXPECT_EQ(k.got, (std::vector<std::string>{"press 99", "up 67", "press 120", "up 88", "press 8"}));
+    // Without a focused control the form gets the keys.
+    k.name.Visible = false;
+    k.KeyPreview = false;
+    k.got.clear();
+    app.typeKey(vbKeyF1, 0);
+    EXPECT_EQ(k.got, (std::vector<std::string>{"up 112"}));
+}
+
+TEST_F(FormsTest, EndStopsTheHandlerAndRunsNoClosingStep) {
+    auto& e = the<Ender>();
+    e.Show();
+    app.click(vbLeftButton, 10, 10);
+    EXPECT_TRUE(app.endedAtOnce());
+    EXPECT_FALSE(e.afterEnd);
+    EXPECT_TRUE(journal.empty());
+    // After the end, nothing more is delivered.
+    app.click(vbLeftButton, 10, 10);
+    EXPECT_TRUE(journal.empty());
+}
+
+TEST_F(FormsTest, UntrappedErrorIsShownAndEndsTheProgram) {
+    app.dispatch([] { throw RuntimeError("File not found: x.jpg"); });
+    ASSERT_EQ(app.msgBoxLog.size(), 1u);
+    EXPECT_EQ(app.msgBoxLog[0].prompt, "File not found: x.jpg");
+    EXPECT_TRUE(app.endedAtOnce());
+}
+
+TEST_F(FormsTest, MessageBoxAnsweredByTheTest) {
+    app.msgBoxResponder = [](const MsgBoxInfo& b) { return b.title == "Q" ? vbNo : vbOK; };
+    EXPECT_EQ(MsgBox("Beigt?", vbYesNo | vbQuestion, "Q"), vbNo);
+    EXPECT_EQ(MsgBox("Labi"), vbOK);
+    ASSERT_EQ(app.msgBoxLog.size(), 2u);
+    EXPECT_EQ(app.msgBoxLog[1].title, "Tuvolk");
+}
+
+TEST_F(FormsTest, CloseRequestUnloadsFormsAndQuits) {
+    the<First>().Show();
+    the<Ender>().Show();
+    app.requestClose();
+    EXPECT_EQ(journal, (std::vector<std::string>{"First.Load", "First.Activate", "Ender.Unload", "First.Unload"}));
+    EXPECT_TRUE(app.ended());
+    EXPECT_FALSE(app.endedAtOnce());
+}
+
+TEST_F(FormsTest, SelfUnloadInsideItsOwnHandlerIsSafe) {
+    struct SelfCloser : Form {
+        int after = 0;
+        SelfCloser() : Form("SelfCloser") { Width = 3000; Height = 3000; }
+        void Form_MouseUp(int, int, float, float) override {
+            Application::instance().unload(*this);
+            after = Width;  // the instance lives until the event ends
+        }
+    };
+    the<SelfCloser>().Show();
+    app.click(vbLeftButton, 10, 10);
+    EXPECT_FALSE(app.isLoaded<SelfCloser>());
+}
+
+}  // namespace
