@@ -1,0 +1,169 @@
+#pragma once
+// The world view window: the view picture, the message panel, the conversation lines, the
+// save-and-quit panel, and the story-script engine (command list, runner, interpreter, evaluator).
+// Its procedures are split by topic over SKATS_*.cpp; this header is the one class.
+#include <map>
+#include <memory>
+#include <string>
+
+#include "ScriptValue.h"
+#include "forms.h"
+
+class SKATS : public forms::Form {
+public:
+    SKATS();
+
+    // ---------------------------------------------------------------- window, save panel (SKATS.cpp)
+    forms::Frame jaanee{*this, "jaanee"};
+    forms::TextBox Vieta{*this, "Vieta"};
+    forms::CommandButton kaajaunu{*this, "kaajaunu"};
+    forms::CommandButton jaa{*this, "jaa"};
+    forms::CommandButton nee{*this, "nee"};
+    forms::Line Line1{*this, "Line1"};
+    forms::Line Line2{*this, "Line2"};
+    forms::Image Image1{*this, "Image1"};
+    int activeButton = 0;
+    int clickX = 0, clickY = 0;
+
+    void Form_Load() override;
+    void Form_KeyPress(int& KeyAscii) override;
+    void Form_KeyUp(int& KeyCode, int Shift) override;
+    void Form_MouseDown(int Button, int Shift, float X, float Y) override;
+    void Form_MouseUp(int Button, int Shift, float X, float Y) override;
+    void Form_QueryUnload(int& Cancel, int UnloadMode) override;
+    void Form_Unload(int& Cancel) override;
+    void Form_Terminate() override;
+    void jaa_Click();
+    void nee_Click();
+    void kaajaunu_Click();
+    void Image1_Click();
+
+    // ---------------------------------------------------------------- message panel, sound (SKATS_zinas.cpp)
+    forms::Frame paklaji{*this, "paklaji"};
+    forms::Label Info{*this, "Info"};
+    forms::Image maakonis{*this, "maakonis"};
+    forms::Image burblis{*this, "burblis"};
+    forms::Timer laiksZin{*this, "laiksZin", 7000, false};
+    bool mixerOpen = false;
+    int volumeStep = 0;
+
+    void raad();
+    void Info_Click();
+    void laiksZin_Timer();
+    void SKAN(const std::string& sSoundName);
+    void bgSKAN(const std::string& sSoundName);
+    void stopSKAN();
+    void Skal(int Value);
+    void openMixer();  // the mixer part of the load step; false result ends the load step early
+
+    // ---------------------------------------------------------------- script runner (SKATS_valoda.cpp)
+    forms::ListBox Komandu_liste{*this, "Komandu_liste"};
+    int commandIndex = 0;
+    std::string commandLine;
+    std::string commandPrefix;
+    bool commandDone = false;
+    bool jumped = false;
+    int returnIndex = 0;
+    int blockDepth = 0;
+    bool resumeScript = false;
+    int resumeIndex = 0;
+
+    void Hvaloda();
+    void kastasir();
+    void mekleene();
+    void ienolase();
+
+    // ---------------------------------------------------------------- values and variables (SKATS_maini.cpp)
+    ScriptValue scriptValue;
+    bool numericValue = false;
+    bool iniReference = false;
+    std::string iniFile, iniSection, iniKey;
+
+    void maini();
+
+    // ---------------------------------------------------------------- world commands (SKATS_komandas.cpp)
+    bool scriptPending = false;
+    bool pendingFromDialogue = false;
+    std::string conversationView;
+    bool handsHidden = false;
+    std::string replaceOld, replaceNew;
+    // One alarm timer per clock number, made on first use.
+    std::map<int, std::unique_ptr<forms::Timer>> pamatlaiks;
+
+    // One per world keyword; kastasir runs the one whose keyword equals commandPrefix.
+    void kom_zin();        // "zin-"
+    void kom_skana();      // "skana("
+    void kom_fskana();     // "fskana("
+    void kom_skal();       // "skal+("
+    void kom_klusumu();    // "klusumu!"
+    void kom_kars();       // "kars("
+    void kom_tirgus();     // "tirgus("
+    void kom_kaste();      // "kaste("
+    void kom_runa();       // "runa(" and "rna("
+    void kom_rnab();       // "rnab("
+    void kom_beigtSarunu();  // "beigt-sarunu"
+    void kom_beigtInfo();    // "beigt-info"
+    void kom_skats();        // "->"
+    void kom_indekss();      // "-=>"
+    void kom_nosleept();     // "-nosleept-"
+    void kom_laiksSolis();   // ":laiks:>", ":>", "laiks:>"
+    void kom_laiks();        // "laiks("
+    void kom_aizvieto();     // "aizvieto:"
+    void kom_somah();        // "somah:"
+    void kom_izm();          // "izm("
+    void kom_filma();        // "filma("
+
+    // ---------------------------------------------------------------- views and fields (SKATS_skati.cpp, SKATS_lauki.cpp)
+    std::string previousView;
+    bool restorePending = false;
+    std::string viewToRestore;
+    std::string containerName;
+    std::string pickedItem;
+    std::string afterView;
+    bool fightMode = false;
+
+    void uzskats();
+    void SkatLaade(const std::string& view);
+    bool meklee();
+    void papildus();
+    void notiek();
+    void somah();
+    void kastee();
+    void kauja();
+    void prieks_lietot();
+
+    // ---------------------------------------------------------------- dialogue (SKATS_runa.cpp)
+    forms::Frame paklajsa{*this, "paklajsa"};
+    forms::Frame paklajsb{*this, "paklajsb"};
+    forms::Frame paklajsc{*this, "paklajsc"};
+    forms::Label teic1{*this, "teic1"};
+    forms::Label teic2{*this, "teic2"};
+    forms::Label teic3{*this, "teic3"};
+    std::string dialogueNode;
+    std::string nextNode1, nextNode2, nextNode3;
+    std::string chosenNode;
+
+    void saakt_sarunu();
+    void Ieruna();
+    void ierna();
+    void nolase();
+    void beigt_sarunu();
+    void visi_melli();
+    void teic1_Click();
+    void teic2_Click();
+    void teic3_Click();
+
+    // ---------------------------------------------------------------- movies and alarms (SKATS_filma.cpp)
+    forms::Timer laiks{*this, "laiks", 0, false};
+    std::string movieSection;
+    int movieStep = 0;
+
+    void filma();
+    void laiks_Timer();
+    void pamatlaiks_Timer(int Index);
+
+private:
+    void designPanel();      // SKATS.cpp
+    void designMessages();   // SKATS_zinas.cpp
+    void designDialogue();   // SKATS_runa.cpp
+};

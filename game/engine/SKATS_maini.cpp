@@ -1,0 +1,3 @@
+#include "SKATS.h"
+
+void SKATS::maini() {}

@@ -1,0 +1,4 @@
+#include "SKATS.h"
+
+void SKATS::uzskats() {}
+void SKATS::SkatLaade(const std::string&) {}

@@ -1,0 +1,4 @@
+#include "PT.h"
+
+PT::PT() : Form("PT") {}
+void PT::Sag() {}
