@@ -1,0 +1,27 @@
+#pragma once
+// The only way the game reads and writes its data, settings and save files: one INI value at a
+// time. `file` is a data path as the game builds it (program folder & "\" & name); a name
+// without a folder ("config.tvk") is looked for in the program folder. Paths match existing
+// files without regard to letter case. Section and key names match without regard to ASCII
+// letter case and the blanks around them. Lines before the first section, comment lines
+// (";" first) and lines without "=" hold no key. Of duplicate sections or keys the first counts.
+// One thread only.
+#include <string>
+#include <string_view>
+
+// The value stored under the key, without the blanks around it, or `deflt` when the file, the
+// section or the key is missing or the file cannot be read. Either way at most 254 characters.
+std::string ReadIni(std::string_view file, std::string_view section, std::string_view key,
+                    std::string_view deflt);
+
+// Stores the value under the key; every CR and LF in it becomes one blank, other blanks are
+// kept. An existing key is replaced on its own line, a new key goes after the last key of its
+// section, a missing section is added at the end of the file, a missing file is created
+// (CR LF line ends; an existing file keeps its own). The file is replaced whole through a new
+// file beside it, so it is never left half-written; it keeps its permissions and owner.
+// Nothing is stored, and nothing reported, when the file is read-only or cannot be written,
+// when its folder is missing or not writable, or when the section or key name cannot stand on
+// one line under that name (a CR or LF in either, a "]" in the section, an "=" in the key or a
+// key starting with "[" or ";"). Everything after a NUL character in an argument is ignored.
+void WriteIni(std::string_view file, std::string_view section, std::string_view key,
+              std::string_view value);

@@ -1,0 +1,153 @@
+#include "ini_document.h"
+
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+std::string_view trim(std::string_view text) {
+    std::size_t begin = 0, end = text.size();
+    while (begin < end && isBlank(text[begin])) ++begin;
+    while (end > begin && isBlank(text[end - 1])) --end;
+    return text.substr(begin, end - begin);
+}
+
+std::string lower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+enum class Kind { other, header, key };
+struct Classified {
+    Kind kind = Kind::other;
+    std::string_view name;
+};
+
+// Comment lines start with ";", a header needs its "]", a key line needs its "=".
+Classified classify(std::string_view content) {
+    std::size_t start = 0;
+    while (start < content.size() && (content[start] == ' ' || content[start] == '\t')) ++start;
+    if (start == content.size() || content[start] == ';') return {};
+    if (content[start] == '[') {
+        std::size_t close = content.find(']', start + 1);
+        if (close == std::string_view::npos) return {};
+        return {Kind::header, trim(content.substr(start + 1, close - start - 1))};
+    }
+    std::size_t eq = content.find('=', start);
+    if (eq == std::string_view::npos) return {};
+    return {Kind::key, trim(content.substr(start, eq - start))};
+}
+
+}  // namespace
+
+IniDocument::IniDocument() { sections_.emplace_back(); }
+
+IniDocument::IniDocument(std::string_view content) {
+    sections_.emplace_back();
+    bool lineEndSeen = false;
+    std::size_t pos = 0;
+    while (pos < content.size()) {
+        std::size_t nl = content.find('\n', pos);
+        if (nl == std::string_view::npos) {
+            addLine(content.substr(pos), LineEnd::none);
+            break;
+        }
+        bool cr = nl > pos && content[nl - 1] == '\r';
+        LineEnd end = cr ? LineEnd::crlf : LineEnd::lf;
+        if (!lineEndSeen) {
+            newLineEnd_ = end;  // new lines follow the file's own line ends
+            lineEndSeen = true;
+        }
+        addLine(content.substr(pos, nl - pos - (cr ? 1 : 0)), end);
+        pos = nl + 1;
+    }
+}
+
+void IniDocument::addLine(std::string_view content, LineEnd end) {
+    Classified c = classify(content);
+    if (c.kind == Kind::header) {
+        sections_.emplace_back();
+        sectionIndex_.emplace(lower(c.name), sections_.size() - 1);  // the first one wins
+    }
+    Section& section = sections_.back();
+    section.lines.push_back(Line{std::string(content), end});
+    // Keys before the first header belong to no section.
+    if (c.kind == Kind::key && sections_.size() > 1) {
+        section.keys.emplace(lower(c.name), section.lines.size() - 1);
+        section.lastKeyLine = section.lines.size() - 1;
+    }
+}
+
+void IniDocument::endLastLine() {
+    for (auto it = sections_.rbegin(); it != sections_.rend(); ++it) {
+        if (it->lines.empty()) continue;
+        if (it->lines.back().end == LineEnd::none) it->lines.back().end = newLineEnd_;
+        return;
+    }
+}
+
+std::optional<std::string_view> IniDocument::find(std::string_view section,
+                                                  std::string_view key) const {
+    auto s = sectionIndex_.find(lower(trim(section)));
+    if (s == sectionIndex_.end()) return std::nullopt;
+    const Section& sec = sections_[s->second];
+    auto k = sec.keys.find(lower(trim(key)));
+    if (k == sec.keys.end()) return std::nullopt;
+    std::string_view content = sec.lines[k->second].content;
+    return trim(content.substr(content.find('=') + 1));
+}
+
+void IniDocument::set(std::string_view section, std::string_view key, std::string_view value) {
+    section = trim(section);
+    key = trim(key);
+    std::string keyLine;
+    keyLine.reserve(key.size() + 1 + value.size());
+    keyLine.append(key).append("=").append(value);
+
+    auto s = sectionIndex_.find(lower(section));
+    if (s == sectionIndex_.end()) {
+        endLastLine();
+        std::string header = "[";
+        header.append(section).append("]");
+        addLine(header, newLineEnd_);
+        addLine(keyLine, newLineEnd_);
+        return;
+    }
+    Section& sec = sections_[s->second];
+    std::string lowerKey = lower(key);
+    auto k = sec.keys.find(lowerKey);
+    if (k != sec.keys.end()) {
+        // Keep the key as the file spells it; the value follows the "=" directly.
+        std::string& content = sec.lines[k->second].content;
+        std::size_t eq = content.find('=');
+        std::size_t keyEnd = eq;
+        while (keyEnd > 0 && isBlank(content[keyEnd - 1])) --keyEnd;
+        content.resize(keyEnd);
+        content.append("=").append(value);
+        return;
+    }
+    // After the last key line only blank, comment and odd lines follow, none of them indexed,
+    // so inserting there moves no indexed line.
+    std::size_t at = sec.lastKeyLine;
+    if (sec.lines[at].end == LineEnd::none) sec.lines[at].end = newLineEnd_;
+    sec.lines.insert(sec.lines.begin() + static_cast<std::ptrdiff_t>(at + 1),
+                     Line{std::move(keyLine), newLineEnd_});
+    sec.keys.emplace(std::move(lowerKey), at + 1);
+    sec.lastKeyLine = at + 1;
+}
+
+std::string IniDocument::text() const {
+    std::size_t size = 0;
+    for (const Section& sec : sections_)
+        for (const Line& line : sec.lines) size += line.content.size() + 2;
+    std::string out;
+    out.reserve(size);
+    for (const Section& sec : sections_)
+        for (const Line& line : sec.lines) {
+            out += line.content;
+            if (line.end == LineEnd::crlf) out += "\r\n";
+            else if (line.end == LineEnd::lf) out += '\n';
+        }
+    return out;
+}

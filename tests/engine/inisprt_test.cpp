@@ -1,0 +1,308 @@
+#include "INISprt.h"
+
+#include "files.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A fresh program folder per test.
+class IniFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "inisprt-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder_ = pattern;
+        platform::setProgramFolder(folder_);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(folder_, ec);
+    }
+
+    // The path the game would build: program folder & "\" & name.
+    std::string dataPath(const std::string& name) const {
+        return platform::programFolderText() + "\\" + name;
+    }
+    void put(const std::string& name, const std::string& bytes) const {
+        std::ofstream(folder_ / name, std::ios::binary) << bytes;
+    }
+    std::string get(const std::string& name) const {
+        std::ifstream in(folder_ / name, std::ios::binary);
+        std::ostringstream out;
+        out << in.rdbuf();
+        return out.str();
+    }
+    std::set<std::string> names() const {
+        std::set<std::string> result;
+        for (const auto& e : fs::directory_iterator(folder_))
+            result.insert(e.path().filename().string());
+        return result;
+    }
+
+    fs::path folder_;
+};
+
+// ---- Reading ----
+
+TEST_F(IniFiles, ReadRules) {
+    const std::string longValue(300, 'v');
+    const std::string longDefault(300, 'd');
+    struct Case {
+        const char* what;
+        std::string content;
+        const char* section;
+        const char* key;
+        std::string deflt;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"section case", "[viskas]\r\nskats=mezs\r\n", "Viskas", "skats", "-", "mezs"},
+        {"key case", "[vispar]\r\nnauda=12\r\n", "vispar", "NAUDA", "-", "12"},
+        {"value trimmed", "[a]\r\nskats=   vieta   \r\n", "a", "skats", "-", "vieta"},
+        {"tabs trimmed", "[a]\r\nk=\t x\ty \t\r\n", "a", "k", "-", "x\ty"},
+        {"only blanks is empty", "[a]\r\nx=   \r\n", "a", "x", "-", ""},
+        {"empty value", "[a]\r\nx=\r\n", "a", "x", "-", ""},
+        {"long value cut", "[a]\r\nk=" + longValue + "\r\n", "a", "k", "-",
+         longValue.substr(0, 254)},
+        {"long default cut", "[a]\r\n", "a", "k", longDefault, longDefault.substr(0, 254)},
+        {"missing key", "[a]\r\nk=1\r\n", "a", "j", "dflt", "dflt"},
+        {"missing section", "[a]\r\nk=1\r\n", "b", "k", "dflt", "dflt"},
+        {"blanks around =", "[a]\r\n  Xg 1  =  5 \r\n", "a", "Xg 1", "-", "5"},
+        {"blank inside key matters", "[a]\r\nXg1=5\r\n", "a", "Xg 1", "-", "-"},
+        {"= inside value", "[a]\r\nk=b=c\r\n", "a", "k", "-", "b=c"},
+        {"line without =", "[a]\r\nk\r\n", "a", "k", "-", "-"},
+        {"comment line", "[a]\r\n;k=1\r\n", "a", "k", "-", "-"},
+        {"key before any section", "k=1\r\n[a]\r\n", "a", "k", "-", "-"},
+        {"key of the next section", "[a]\r\n[b]\r\nk=1\r\n", "a", "k", "-", "-"},
+        {"LF line ends", "[a]\nk=1\nm=2\n", "a", "m", "-", "2"},
+        {"mixed line ends", "[a]\r\nk=1\nm=2\r\n", "a", "m", "-", "2"},
+        {"no line end at the end", "[a]\r\nk=last", "a", "k", "-", "last"},
+        {"blanks in header", "  [ a ]  \r\nk=1\r\n", "a", "k", "-", "1"},
+        {"text after ]", "[a] note\r\nk=1\r\n", "a", "k", "-", "1"},
+        {"header without ]", "[a]\r\n[b\r\nk=1\r\n", "a", "k", "-", "1"},
+        {"duplicate key: first", "[a]\r\nk=1\r\nK=2\r\n", "a", "k", "-", "1"},
+        {"duplicate section: first", "[a]\r\nk=1\r\n[A]\r\nk=2\r\n", "a", "k", "-", "1"},
+        {"names asked with blanks", "[a]\r\nk=1\r\n", " a ", " k ", "-", "1"},
+        {"empty file", "", "a", "k", "dflt", "dflt"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {  // a file per case: rewriting one in place may keep its stamp
+        const std::string name = "data" + std::to_string(n++) + ".ini";
+        put(name, c.content);
+        EXPECT_EQ(ReadIni(dataPath(name), c.section, c.key, c.deflt), c.expected) << c.what;
+    }
+}
+
+TEST_F(IniFiles, MissingFileOrFolderGivesTheDefault) {
+    EXPECT_EQ(ReadIni(dataPath("nav.ini"), "a", "k", "!!!!error!!!"), "!!!!error!!!");
+    EXPECT_EQ(ReadIni(dataPath("nav\\nav.ini"), "a", "k", "nekas"), "nekas");
+    EXPECT_EQ(ReadIni("", "a", "k", "0"), "0");
+    EXPECT_TRUE(names().empty());
+}
+
+TEST_F(IniFiles, NameWithoutFolderIsInTheProgramFolder) {
+    put("config.tvk", "[uzstaad]\r\nVlas=150\r\n");
+    EXPECT_EQ(ReadIni("config.tvk", "uzstaad", "Vlas", "100"), "150");
+    WriteIni("index.tvk", "index", "index", "galv.tvk");
+    EXPECT_EQ(get("index.tvk"), "[index]\r\nindex=galv.tvk\r\n");
+}
+
+TEST_F(IniFiles, FileNameMatchesWithoutRegardToCase) {
+    put("Galv.DAT", "[a]\r\nk=1\r\n");
+    EXPECT_EQ(ReadIni(dataPath("galv.dat"), "a", "k", "-"), "1");
+    WriteIni(dataPath("GALV.dat"), "a", "k", "2");
+    EXPECT_EQ(ReadIni(dataPath("galv.dat"), "a", "k", "-"), "2");
+    EXPECT_EQ(names(), std::set<std::string>{"Galv.DAT"});
+}
+
+// ---- Writing ----
+
+TEST_F(IniFiles, WriteRules) {
+    struct Case {
+        const char* what;
+        std::string before;
+        const char* section;
+        const char* key;
+        std::string value;
+        std::string after;
+    };
+    const Case cases[] = {
+        {"replaced in place", "[a]\r\nk=1\r\nm=2\r\n", "a", "k", "9", "[a]\r\nk=9\r\nm=2\r\n"},
+        {"file's spelling of the key kept", "[A]\r\n  Key = 1 \r\n", "a", "KEY", "2",
+         "[A]\r\n  Key=2\r\n"},
+        {"new key after the last key of its section",
+         "[a]\r\nk=1\r\n\r\n[b]\r\nx=1\r\n", "A", "n", "2",
+         "[a]\r\nk=1\r\nn=2\r\n\r\n[b]\r\nx=1\r\n"},
+        {"new key into a section without keys", "[a]\r\n[b]\r\n", "a", "k", "1",
+         "[a]\r\nk=1\r\n[b]\r\n"},
+        {"missing section at the end", "[a]\r\nk=1\r\n", "b", "x", "1",
+         "[a]\r\nk=1\r\n[b]\r\nx=1\r\n"},
+        {"LF file stays LF", "[a]\nk=1\n", "a", "n", "2", "[a]\nk=1\nn=2\n"},
+        {"LF file, new section", "[a]\nk=1\n", "b", "x", "1", "[a]\nk=1\n[b]\nx=1\n"},
+        {"last line without line end", "[a]\r\nk=1", "a", "n", "2", "[a]\r\nk=1\r\nn=2\r\n"},
+        {"last line without line end, new section", "[a]\nk=1", "b", "x", "1",
+         "[a]\nk=1\n[b]\nx=1\n"},
+        {"replacing the last line keeps its missing line end", "[a]\r\nk=1", "a", "k", "22",
+         "[a]\r\nk=22"},
+        {"empty file", "", "a", "k", "1", "[a]\r\nk=1\r\n"},
+        {"LF in the value", "[a]\r\n", "a", "k", "ab\ncd", "[a]\r\nk=ab cd\r\n"},
+        {"CR LF in the value: two blanks", "[a]\r\n", "a", "k", "ab\r\ncd",
+         "[a]\r\nk=ab  cd\r\n"},
+        {"a line break cannot add a section", "[a]\r\n", "a", "k", "x\r\n[b]\r\ny=1",
+         "[a]\r\nk=x  [b]  y=1\r\n"},
+        {"blanks around the value written", "[a]\r\n", "a", "k", " 80 ", "[a]\r\nk= 80 \r\n"},
+        {"duplicate key: the first is replaced", "[a]\r\nk=1\r\nk=2\r\n", "a", "k", "3",
+         "[a]\r\nk=3\r\nk=2\r\n"},
+        {"duplicate section: the first gets the key", "[a]\r\nk=1\r\n[a]\r\nm=2\r\n", "a", "n",
+         "3", "[a]\r\nk=1\r\nn=3\r\n[a]\r\nm=2\r\n"},
+        {"other lines byte for byte",
+         "; head\r\n[a]\r\nodd line\r\n\tk = 1 \r\n; tail\r\n\r\n[b]\nx = 1\r\n", "a", "n", "2",
+         "; head\r\n[a]\r\nodd line\r\n\tk = 1 \r\nn=2\r\n; tail\r\n\r\n[b]\nx = 1\r\n"},
+        {"a line without = is no key", "[a]\r\nk\r\n", "a", "k", "1", "[a]\r\nk=1\r\nk\r\n"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string name = "data" + std::to_string(n++) + ".ini";
+        put(name, c.before);
+        WriteIni(dataPath(name), c.section, c.key, c.value);
+        EXPECT_EQ(get(name), c.after) << c.what;
+    }
+}
+
+TEST_F(IniFiles, NamesThatWouldBreakTheirLineAreNotWritten) {
+    const std::string before = "[a]\r\nk=1\r\n";
+    struct Case {
+        const char* section;
+        const char* key;
+    };
+    const Case cases[] = {{"a", "k\r\n[b]"}, {"a\n", "k"}, {"a", "x\ny"}, {"x]y", "k"},
+                          {"a", "k=v"},      {"a", ";k"},  {"a", " [k"}};
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string name = "data" + std::to_string(n++) + ".ini";
+        put(name, before);
+        WriteIni(dataPath(name), c.section, c.key, "2");
+        EXPECT_EQ(get(name), before) << c.section << "/" << c.key;
+    }
+}
+
+TEST_F(IniFiles, MissingFileIsCreatedWithOneSectionAndKey) {
+    WriteIni(dataPath("sinifile.sag"), "vispar", "nauda", "0");
+    EXPECT_EQ(get("sinifile.sag"), "[vispar]\r\nnauda=0\r\n");
+    EXPECT_EQ(ReadIni(dataPath("sinifile.sag"), "VISPAR", "Nauda", "-"), "0");
+}
+
+TEST_F(IniFiles, ValueIsStoredWholeButReadAsAtMost254) {
+    const std::string value(300, 'x');
+    WriteIni(dataPath("d.ini"), "a", "k", value);
+    EXPECT_EQ(get("d.ini"), "[a]\r\nk=" + value + "\r\n");
+    EXPECT_EQ(ReadIni(dataPath("d.ini"), "a", "k", ""), value.substr(0, 254));
+}
+
+TEST_F(IniFiles, ReadOnlyFileIsNotReplacedAndNoTempFileStays) {
+    const std::string before = "[a]\r\nk=1\r\n";
+    put("ro.ini", before);
+    fs::permissions(folder_ / "ro.ini", fs::perms::owner_read | fs::perms::group_read);
+    EXPECT_EQ(ReadIni(dataPath("ro.ini"), "a", "k", "-"), "1");  // cached before the write
+
+    WriteIni(dataPath("ro.ini"), "a", "k", "2");
+    WriteIni(dataPath("ro.ini"), "b", "n", "3");
+
+    EXPECT_EQ(get("ro.ini"), before);
+    EXPECT_EQ(ReadIni(dataPath("ro.ini"), "a", "k", "-"), "1");
+    EXPECT_EQ(ReadIni(dataPath("ro.ini"), "b", "n", "-"), "-");
+    EXPECT_EQ(fs::status(folder_ / "ro.ini").permissions(),
+              fs::perms::owner_read | fs::perms::group_read);
+    EXPECT_EQ(names(), std::set<std::string>{"ro.ini"});
+}
+
+TEST_F(IniFiles, UnwritableFolderOrMissingFolderStoresNothing) {
+    WriteIni(dataPath("nav\\x.ini"), "a", "k", "1");
+    EXPECT_TRUE(names().empty());
+
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes into any folder";
+    put("d.ini", "[a]\r\nk=1\r\n");
+    fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec);
+    WriteIni(dataPath("d.ini"), "a", "k", "2");
+    fs::permissions(folder_, fs::perms::owner_all);
+    EXPECT_EQ(get("d.ini"), "[a]\r\nk=1\r\n");
+    EXPECT_EQ(names(), std::set<std::string>{"d.ini"});
+}
+
+TEST_F(IniFiles, WriteKeepsPermissions) {
+    put("d.ini", "[a]\r\nk=1\r\n");
+    const auto perms = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+    fs::permissions(folder_ / "d.ini", perms);
+    WriteIni(dataPath("d.ini"), "a", "k", "2");
+    EXPECT_EQ(get("d.ini"), "[a]\r\nk=2\r\n");
+    EXPECT_EQ(fs::status(folder_ / "d.ini").permissions(), perms);
+    EXPECT_EQ(names(), std::set<std::string>{"d.ini"});
+}
+
+TEST_F(IniFiles, WriteThroughASymbolicLinkKeepsTheLink) {
+    put("real.ini", "[a]\r\nk=1\r\n");
+    fs::create_symlink(folder_ / "real.ini", folder_ / "link.ini");
+    WriteIni(dataPath("link.ini"), "a", "k", "2");
+    EXPECT_TRUE(fs::is_symlink(folder_ / "link.ini"));
+    EXPECT_EQ(get("real.ini"), "[a]\r\nk=2\r\n");
+}
+
+// ---- Cache ----
+
+TEST_F(IniFiles, WriteIsSeenByTheNextReadAtOnce) {
+    put("d.ini", "[a]\r\nk=1\r\n");
+    for (int i = 0; i < 50; ++i) {
+        std::string v = std::to_string(i);
+        WriteIni(dataPath("d.ini"), "a", "k", v);
+        WriteIni(dataPath("d.ini"), "s" + std::to_string(i % 3), "k" + v, " " + v + " ");
+        ASSERT_EQ(ReadIni(dataPath("d.ini"), "a", "k", "-"), v);
+        ASSERT_EQ(ReadIni(dataPath("d.ini"), "S" + std::to_string(i % 3), "K" + v, "-"), v);
+    }
+    EXPECT_EQ(ReadIni(dataPath("d.ini"), "s0", "k0", "-"), "0");
+    EXPECT_EQ(ReadIni(dataPath("d.ini"), "s2", "k47", "-"), "47");
+}
+
+TEST_F(IniFiles, ChangeByAnotherProgramIsNoticed) {
+    put("d.ini", "[a]\r\nk=1\r\n");
+    ASSERT_EQ(ReadIni(dataPath("d.ini"), "a", "k", "-"), "1");
+
+    put("d.ini", "[a]\r\nk=22\r\n");  // another size
+    EXPECT_EQ(ReadIni(dataPath("d.ini"), "a", "k", "-"), "22");
+
+    // Same size, in place; only the modification time tells, by one nanosecond.
+    const auto time = fs::last_write_time(folder_ / "d.ini");
+    put("d.ini", "[a]\r\nk=33\r\n");
+    fs::last_write_time(folder_ / "d.ini", time + std::chrono::nanoseconds(1));
+    EXPECT_EQ(ReadIni(dataPath("d.ini"), "a", "k", "-"), "33");
+
+    // A write goes on from the changed file, not from the cached one.
+    put("d.ini", "[a]\r\nk=33\r\nm=4\r\n");
+    WriteIni(dataPath("d.ini"), "a", "n", "5");
+    EXPECT_EQ(get("d.ini"), "[a]\r\nk=33\r\nm=4\r\nn=5\r\n");
+
+    fs::remove(folder_ / "d.ini");
+    EXPECT_EQ(ReadIni(dataPath("d.ini"), "a", "k", "gone"), "gone");
+}
+
+TEST_F(IniFiles, FileCreatedAfterAMissedReadIsFound) {
+    EXPECT_EQ(ReadIni(dataPath("late.ini"), "a", "k", "-"), "-");
+    put("LATE.INI", "[a]\r\nk=1\r\n");
+    EXPECT_EQ(ReadIni(dataPath("late.ini"), "a", "k", "-"), "1");
+}
+
+}  // namespace
