@@ -151,9 +151,46 @@ void setProgramFolder(std::filesystem::path folder) {
 
 std::string programFolderText() { return programFolder().string(); }
 
+namespace {
+
+// Absolute paths already resolved to an existing file: one lstat confirms them again.
+class ResolvedMemo {
+public:
+    bool find(std::string_view dataPath, std::string& out) {
+        std::lock_guard lock(mutex_);
+        auto it = map_.find(std::string(dataPath));
+        if (it == map_.end()) return false;
+        if (!existsNoFollowFail(it->second)) {
+            map_.erase(it);
+            return false;
+        }
+        out = it->second;
+        return true;
+    }
+    void put(std::string_view dataPath, const std::string& result) {
+        std::lock_guard lock(mutex_);
+        if (map_.size() > 20000) map_.clear();
+        map_.insert_or_assign(std::string(dataPath), result);
+    }
+private:
+    std::mutex mutex_;
+    std::unordered_map<std::string, std::string> map_;
+};
+
+ResolvedMemo& memo() {
+    static ResolvedMemo m;
+    return m;
+}
+
+}  // namespace
+
 std::filesystem::path resolvePath(std::string_view dataPath) {
     if (dataPath.empty()) return {};
     const bool absolute = dataPath.front() == '/' || dataPath.front() == '\\';
+    if (absolute) {
+        std::string known;
+        if (memo().find(dataPath, known)) return fs::path(std::move(known));
+    }
 
     std::vector<std::string_view> parts;
     std::size_t start = 0;
@@ -183,6 +220,7 @@ std::filesystem::path resolvePath(std::string_view dataPath) {
         result = ListingCache::join(result, name);
     }
     if (result.empty()) return ".";
+    if (absolute && found) memo().put(dataPath, result);
     return fs::path(result);
 }
 

@@ -19,15 +19,18 @@ std::string programFolderText();
 // A relative path is taken relative to the current directory.
 std::filesystem::path resolvePath(std::string_view dataPath);
 
+// True for an existing file (not a folder).
 bool fileExists(std::string_view dataPath);
 
 // Copies a file over another; false when it could not.
 bool copyFile(std::string_view fromDataPath, std::string_view toDataPath);
-// Renames a file; false when it could not.
+// Renames a file; false when it could not (also when the new name is another existing file, as
+// on the original platform; a change of letter case only is allowed).
 bool renameFile(std::string_view fromDataPath, std::string_view toDataPath);
 
 // Starts a program file directly (no shell, no command line built from text) without waiting.
-// False when the file is missing or could not be started.
+// False when the file is missing, not executable or could not be started. The child is reaped
+// in the background (no zombie), and no SIGCHLD disposition of the process is changed.
 bool startProgram(const std::filesystem::path& file);
 
 }  // namespace platform

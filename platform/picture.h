@@ -31,6 +31,9 @@ struct PictureError : std::runtime_error {
 
 // Loads BMP (.dib too), JPG, GIF, PNG, ... from a data path (resolved with resolvePath).
 // Each call returns a new handle (decoded pixels may be shared). Throws PictureError.
+// Every picture's surface is SDL_PIXELFORMAT_ARGB8888 (a colour key becomes alpha). The pixels
+// of handles loaded from the same file (or resource) may be one SDL surface (reference counted):
+// treat them as read-only.
 PicturePtr LoadPicture(std::string_view dataPath);
 // Loads a built-in picture (resource name). Throws PictureError.
 PicturePtr LoadResourcePicture(std::string_view name);

@@ -14,6 +14,8 @@ public:
     // Opens the audio device; false when it cannot be opened (the caller decides what then).
     virtual bool open() = 0;
     virtual bool isOpen() const = 0;
+    // Stops everything and releases the audio device (before SDL_Quit); open() may follow again.
+    virtual void close() {}
     // Plays a wave file (data path) once or looped, replacing the running one; false on failure.
     virtual bool playWave(std::string_view dataPath, bool loop) = 0;
     virtual void stopWave() = 0;
@@ -35,7 +37,7 @@ std::unique_ptr<SoundDevice> makeMixerSound();
 // Records every call; open() answers as told. For tests.
 class RecordingSound : public SoundDevice {
 public:
-    struct Call { std::string what; std::string file; bool loop = false; long ms = 0; };
+    struct Call { std::string what{}; std::string file{}; bool loop = false; long ms = 0; };
     bool canOpen = true;
     std::vector<Call> calls;
     std::string playingWave;  // "" when none

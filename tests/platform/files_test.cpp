@@ -1,4 +1,5 @@
 #include "files.h"
+#include "test_temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -11,22 +12,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A fresh temporary folder per test, removed afterwards.
-class TempDir {
-public:
-    TempDir() {
-        std::string tmpl = (fs::temp_directory_path() / "tuvolk_files_XXXXXX").string();
-        path_ = ::mkdtemp(tmpl.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-    std::string text() const { return path_.string(); }
-private:
-    fs::path path_;
-};
+using testing_support::TempDir;
 
 void writeFile(const fs::path& p, const std::string& text) {
     fs::create_directories(p.parent_path());

@@ -1,0 +1,147 @@
+#include "picture.h"
+
+#include "files.h"
+#include "resources.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <list>
+#include <map>
+#include <mutex>
+#include <string>
+
+#include <sys/stat.h>
+
+namespace platform {
+
+Picture::Picture(SDL_Surface* surface) : surface_(surface) {}
+Picture::~Picture() {
+    if (surface_) SDL_FreeSurface(surface_);
+}
+int Picture::width() const { return surface_ ? surface_->w : 0; }
+int Picture::height() const { return surface_ ? surface_->h : 0; }
+
+namespace {
+
+// Converts a freshly loaded surface to ARGB8888 (colour key becomes alpha); frees the input.
+SDL_Surface* toArgb(SDL_Surface* loaded) {
+    if (!loaded) return nullptr;
+    if (loaded->format->format == SDL_PIXELFORMAT_ARGB8888) return loaded;
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    return converted;
+}
+
+// Decoded pictures shared between handles: each handle holds its own reference (SDL's surface
+// reference count) to the cached surface. Bounded by the bytes of pixels kept.
+class DecodedCache {
+public:
+    struct Key {
+        std::string path;
+        long long mtimeSec = 0, mtimeNsec = 0, size = 0;
+        auto operator<=>(const Key&) const = default;
+    };
+
+    // A new reference to the cached surface, or nullptr.
+    SDL_Surface* get(const Key& key) {
+        std::lock_guard lock(mutex_);
+        auto it = map_.find(key);
+        if (it == map_.end()) return nullptr;
+        lru_.splice(lru_.begin(), lru_, it->second);
+        SDL_Surface* s = it->second->second;
+        ++s->refcount;
+        return s;
+    }
+
+    // Keeps a reference to the surface (the caller keeps its own).
+    void put(const Key& key, SDL_Surface* surface) {
+        std::lock_guard lock(mutex_);
+        // Drop older versions of the same file.
+        for (auto it = lru_.begin(); it != lru_.end();) {
+            if (it->first.path == key.path) it = erase(it);
+            else ++it;
+        }
+        ++surface->refcount;
+        lru_.emplace_front(key, surface);
+        map_[key] = lru_.begin();
+        bytes_ += bytesOf(surface);
+        while (bytes_ > kMaxBytes && lru_.size() > 1) erase(std::prev(lru_.end()));
+    }
+
+private:
+    using Entry = std::pair<Key, SDL_Surface*>;
+    static constexpr std::size_t kMaxBytes = 96u << 20;
+    static std::size_t bytesOf(const SDL_Surface* s) { return std::size_t(s->pitch) * s->h; }
+    std::list<Entry>::iterator erase(std::list<Entry>::iterator it) {
+        bytes_ -= bytesOf(it->second);
+        map_.erase(it->first);
+        SDL_FreeSurface(it->second);
+        return lru_.erase(it);
+    }
+
+    std::mutex mutex_;
+    std::list<Entry> lru_;
+    std::map<Key, std::list<Entry>::iterator> map_;
+    std::size_t bytes_ = 0;
+};
+
+DecodedCache& decoded() {
+    static DecodedCache c;
+    return c;
+}
+
+std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+}  // namespace
+
+PicturePtr LoadPicture(std::string_view dataPath) {
+    const std::filesystem::path path = resolvePath(dataPath);
+    const std::string p = path.string();
+    struct stat st;
+    if (dataPath.empty() || ::stat(p.c_str(), &st) != 0)
+        throw PictureError("Cannot load picture " + quoted(dataPath) + ": file not found");
+    if (S_ISDIR(st.st_mode))
+        throw PictureError("Cannot load picture " + quoted(dataPath) + ": it names a folder");
+    if (!S_ISREG(st.st_mode))
+        throw PictureError("Cannot load picture " + quoted(dataPath) + ": not a file");
+
+    DecodedCache::Key key{p, st.st_mtim.tv_sec, st.st_mtim.tv_nsec, st.st_size};
+    if (SDL_Surface* s = decoded().get(key)) return std::make_shared<const Picture>(s);
+
+    SDL_Surface* s = toArgb(IMG_Load(p.c_str()));
+    if (!s)
+        throw PictureError("Cannot load picture " + quoted(dataPath) + " (" + p + "): " +
+                           SDL_GetError());
+    auto picture = std::make_shared<const Picture>(s);
+    decoded().put(key, s);
+    return picture;
+}
+
+PicturePtr LoadResourcePicture(std::string_view name) {
+    // Built-in pictures never change: decode each once, share the pixels between handles.
+    static std::mutex mutex;
+    static std::map<std::string, SDL_Surface*, std::less<>> cache;
+    {
+        std::lock_guard lock(mutex);
+        auto it = cache.find(name);
+        if (it != cache.end()) {
+            ++it->second->refcount;
+            return std::make_shared<const Picture>(it->second);
+        }
+    }
+    auto bytes = resource(name);
+    if (bytes.empty())
+        throw PictureError("Cannot load built-in picture " + quoted(name) + ": no such resource");
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* s = rw ? toArgb(IMG_Load_RW(rw, 1)) : nullptr;
+    if (!s)
+        throw PictureError("Cannot load built-in picture " + quoted(name) + ": " + SDL_GetError());
+    std::lock_guard lock(mutex);
+    auto [it, inserted] = cache.emplace(std::string(name), s);
+    ++it->second->refcount;  // the handle's reference (the cache keeps the first one)
+    if (!inserted) SDL_FreeSurface(s);  // decoded twice at once: keep the first
+    return std::make_shared<const Picture>(it->second);
+}
+
+}  // namespace platform

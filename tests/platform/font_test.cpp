@@ -1,0 +1,144 @@
+#include "font.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+std::string lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+    return s;
+}
+
+// Counts pixels with some alpha in columns [x0, x1).
+int inkIn(SDL_Surface* s, int x0, int x1) {
+    int n = 0;
+    for (int y = 0; y < s->h; ++y)
+        for (int x = std::max(0, x0); x < std::min(s->w, x1); ++x)
+            if ((static_cast<const Uint32*>(s->pixels)[y * (s->pitch / 4) + x] >> 24) > 0) ++n;
+    return n;
+}
+
+}  // namespace
+
+TEST(Font, FamiliesResolveThroughFontconfig) {
+    EXPECT_NE(lower(platform::fontFileFor("OCR A Extended", false, false)).find("ocr"), std::string::npos)
+        << platform::fontFileFor("OCR A Extended", false, false);
+    EXPECT_NE(lower(platform::fontFileFor("OCR A Extended", true, false)).find("ocr"), std::string::npos);
+    EXPECT_NE(platform::fontFileFor("Courier New", false, false).find("LiberationMono"), std::string::npos);
+    EXPECT_NE(platform::fontFileFor("Times New Roman", false, false).find("LiberationSerif"), std::string::npos);
+    EXPECT_NE(platform::fontFileFor("Arial", true, false).find("LiberationSans-Bold"), std::string::npos);
+    const std::string ms = platform::fontFileFor("MS Sans Serif", false, false);
+    EXPECT_TRUE(ms.find("LiberationSans") != std::string::npos || ms.find("DejaVuSans") != std::string::npos) << ms;
+}
+
+TEST(Font, LatvianLettersInOcrComeFromTheFallbackFont) {
+    const platform::FontSpec ocr{"OCR A Extended", 12, false, false};
+    const std::string text = "Sveiks, ceļotāj!";
+    const auto size = platform::measureText(ocr, text);
+    // The runs: OCR-A for the plain letters, the fallback for "ļ" and "ā".
+    const int head = platform::measureText(ocr, "Sveiks, ce").w;
+    const int l = platform::measureText(ocr, "ļ").w;
+    const int ot = platform::measureText(ocr, "ot").w;
+    const int a = platform::measureText(ocr, "ā").w;
+    const int tail = platform::measureText(ocr, "j!").w;
+    EXPECT_NEAR(size.w, head + l + ot + a + tail, 2);
+    // The fallback letters have the fallback font's width, not OCR-A's fixed advance.
+    const platform::FontSpec dejavu{"DejaVu Sans", 12, false, false};
+    EXPECT_EQ(l, platform::measureText(dejavu, "ļ").w);
+    EXPECT_NE(l, platform::measureText(ocr, "l").w);
+    EXPECT_EQ(size.h, platform::lineHeight(ocr));
+
+    SDL_Surface* s = platform::renderText(ocr, text, 0x000000);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->format->format, SDL_PIXELFORMAT_ARGB8888);
+    EXPECT_EQ(s->w, size.w);
+    EXPECT_EQ(s->h, size.h);
+    EXPECT_GT(inkIn(s, head, head + l), 0);                 // ļ
+    EXPECT_GT(inkIn(s, head + l + ot, head + l + ot + a), 0);  // ā
+    // The accent of ā and the hook of ļ are drawn: more ink than a plain "a" / "l" has.
+    SDL_Surface* plain = platform::renderText(dejavu, "a", 0);
+    SDL_Surface* macron = platform::renderText(dejavu, "ā", 0);
+    EXPECT_GT(inkIn(macron, 0, macron->w), inkIn(plain, 0, plain->w));
+    SDL_FreeSurface(plain);
+    SDL_FreeSurface(macron);
+    SDL_FreeSurface(s);
+}
+
+TEST(Font, OneBoxForEveryLineOfAFont) {
+    for (const char* name : {"OCR A Extended", "Arial", "Courier New", "MS Sans Serif"}) {
+        for (double size : {8.25, 10.0, 12.0, 14.25}) {
+            for (bool bold : {false, true}) {
+                const platform::FontSpec f{name, size, bold, false};
+                const int h = platform::lineHeight(f);
+                EXPECT_GT(h, 0);
+                for (const char* text : {"abc", "Šķūnis", "gjpq", "ĀĒĪŪ", "x"}) {
+                    SDL_Surface* s = platform::renderText(f, text, 0xFFFFFF);
+                    ASSERT_TRUE(s) << name << " " << text;
+                    EXPECT_EQ(s->h, h) << name << " " << size << " " << text;
+                    EXPECT_EQ(s->w, platform::measureText(f, text).w) << name << " " << text;
+                    SDL_FreeSurface(s);
+                }
+            }
+        }
+    }
+}
+
+TEST(Font, RenderColourAndEmpty) {
+    const platform::FontSpec f{"Arial", 20, true, false};
+    EXPECT_EQ(platform::renderText(f, "", 0), nullptr);
+    SDL_Surface* s = platform::renderText(f, "H", 0x336699);
+    ASSERT_TRUE(s);
+    bool found = false;
+    for (int i = 0; i < s->w * s->h && !found; ++i) {
+        Uint32 p = static_cast<const Uint32*>(s->pixels)[(i / s->w) * (s->pitch / 4) + i % s->w];
+        found = (p >> 24) == 0xFF && (p & 0xFFFFFF) == 0x336699;
+    }
+    EXPECT_TRUE(found);
+    SDL_FreeSurface(s);
+    EXPECT_EQ(platform::measureText(f, "").w, 0);
+    // Bold and italic faces are wider or as wide as the regular one.
+    const platform::FontSpec regular{"OCR A Extended", 12, false, false};
+    const platform::FontSpec bold{"OCR A Extended", 12, true, false};
+    EXPECT_GE(platform::measureText(bold, "Hello").w, platform::measureText(regular, "Hello").w);
+}
+
+TEST(Font, WrapTextTable) {
+    const platform::FontSpec mono{"Courier New", 10, false, false};
+    const int cw = platform::measureText(mono, "a").w;
+    ASSERT_GT(cw, 0);
+    ASSERT_EQ(platform::measureText(mono, "abcdefghij").w, 10 * cw);
+    struct Case { std::string text; int chars; std::vector<std::string> want; };
+    const Case cases[] = {
+        {"one two three", 7, {"one two", "three"}},
+        {"one two three", 20, {"one two three"}},
+        {"a\r\nb\nc", 20, {"a", "b", "c"}},
+        {"x\n\ny", 20, {"x", "", "y"}},
+        {"a\n", 20, {"a", ""}},
+        {"", 20, {""}},
+        {"abcdefghij", 4, {"abcd", "efgh", "ij"}},
+        {"ab cdefghij", 4, {"ab", "cdef", "ghij"}},
+        {"one  two", 3, {"one", "two"}},
+        {"  indented word", 10, {"  indented", "word"}},
+        {"ā ē ī", 3, {"ā ē", "ī"}},
+        {"Sveiks, ceļotāj! Kurp dodies?", 16, {"Sveiks, ceļotāj!", "Kurp dodies?"}},
+        {"w", 0, {"w"}},  // no width: no wrapping
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::wrapText(mono, c.text, c.chars * cw), c.want) << c.text << " / " << c.chars;
+    // Narrower than one letter: one letter a line.
+    EXPECT_EQ(platform::wrapText(mono, "abc", 1), (std::vector<std::string>{"a", "b", "c"}));
+}
+
+TEST(Font, MeasureSeveralLines) {
+    const platform::FontSpec mono{"Courier New", 10, false, false};
+    const int cw = platform::measureText(mono, "a").w;
+    const int h = platform::lineHeight(mono);
+    EXPECT_EQ(platform::measureText(mono, "ab\r\nabcd\nabc").w, 4 * cw);
+    EXPECT_EQ(platform::measureText(mono, "ab\r\nabcd\nabc").h, 3 * h);
+    EXPECT_EQ(platform::measureText(mono, "").h, h);
+    EXPECT_EQ(platform::measureText(mono, "").w, 0);
+}
