@@ -1,0 +1,168 @@
+// Esc, F2 with the overlay, Enter's chapter skips and the text file at the end.
+#include <sstream>
+
+#include "recording.h"
+
+namespace introtest {
+
+using KeysTest = ShowFixture;
+
+std::vector<std::string> ReadLines(const std::filesystem::path& p) {
+    std::ifstream in(p);
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    return lines;
+}
+
+TEST_F(KeysTest, F2ShowsAndHidesTheOverlay) {
+    start();
+    at(41);
+    show.StepG = -2;
+    show.FrameRate = 60;
+    show.FormKeyDown(VK_F2, false);
+    frames(1);
+    auto texts = canvas.opsOf("text");
+    ASSERT_EQ(texts.size(), 4u);
+    EXPECT_EQ(texts[0].text, "FPS: 60");
+    EXPECT_EQ(texts[1].text, "Vg: -2");
+    EXPECT_EQ(texts[2].text, "laiks: 41");
+    EXPECT_EQ(texts[3].text, "[RIT LAIKS]");
+    const int where[4][2] = {{0, 0}, {0, 10}, {0, 20}, {300, 20}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(texts[i].left, where[i][0]);
+        EXPECT_EQ(texts[i].top, where[i][1]);
+        EXPECT_EQ(texts[i].color, clRed);
+        EXPECT_EQ(texts[i].font.size, 8);
+    }
+    // The overlay comes after everything else of the frame.
+    EXPECT_EQ(canvas.lastFrame.back().text, "[RIT LAIKS]");
+
+    show.FormKeyDown(VK_F2, false);
+    frames(1);
+    EXPECT_TRUE(canvas.opsOf("text").empty());
+}
+
+TEST_F(KeysTest, OverlayWritesInTheFaceTheFadingTextLastUsed) {
+    start();
+    at(1057);  // OCR A Extended, bold
+    show.FormKeyDown(VK_F2, false);
+    frames(1);
+    auto texts = canvas.opsOf("text");
+    ASSERT_EQ(texts.size(), 5u);
+    EXPECT_EQ(texts[0].font.name, "OCR A Extended");
+    EXPECT_EQ(texts[1].font, (TextFont{"OCR A Extended", 8, true, false}));
+}
+
+TEST_F(KeysTest, EscEndsTheShowAndTheTextFileIsWritten) {
+    start();
+    std::ofstream("timeline.txt") << "an older file\nwith more\nlines\nthan three\n";
+    at(500);
+    frames(3);
+    show.FormKeyDown(VK_ESCAPE, false);
+    EXPECT_TRUE(show.CloseRequested);
+    show.BILDEFinalize();
+    EXPECT_FALSE(show.PLKSTEnabled);
+    EXPECT_FALSE(show.PulkstEnabled);
+    EXPECT_EQ(audio.calls.back(), "stop");
+    EXPECT_TRUE(show.FormDestroy());
+    EXPECT_EQ(ReadLines("timeline.txt"),
+              (std::vector<std::string>{"### TUVOLK Intro skanju ierakstu ilgumi sekundees ####",
+                                        "Ieraksts izdariits: 17.04.2000 - 21:05:09", "####... faila beigas"}));
+}
+
+TEST_F(KeysTest, UnwritableTextFileIsReportedAndTheEndIsNormal) {
+    start();
+    std::filesystem::create_directory("timeline.txt");  // a folder where the file should go
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(show.FormDestroy());
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("timeline.txt"), std::string::npos) << err;
+}
+
+TEST_F(KeysTest, OtherKeysDoNothing) {
+    start();
+    at(100);
+    for (int key : {VK_RETURN, 32, 65, 112, 114}) show.FormKeyDown(key, false);
+    show.FormKeyPress('a');
+    EXPECT_FALSE(show.CloseRequested);
+    EXPECT_FALSE(show.DebugOverlay);
+    EXPECT_EQ(show.Clock, 100);
+}
+
+struct EnterCase {
+    int clock;
+    int chapter;
+    bool alt;
+    bool overlay;
+    int expectClock;      // after the key
+    int expectChapter;
+    std::vector<std::string> calls;  // audio calls of the key
+};
+
+class EnterTest : public ShowFixture, public ::testing::WithParamInterface<EnterCase> {};
+
+TEST_P(EnterTest, SkipsToTheBoundaryAfterTheNext) {
+    const EnterCase& c = GetParam();
+    start();
+    audio.lengths["skana\\s1.mp3"] = 1000 * 1000;  // s1 ends at 1000 s
+    // The clock ticks up to the second, so the chapter follows it.
+    while (show.Clock < c.clock) show.PulkstTimer();
+    ASSERT_EQ(show.Chapter, c.chapter);
+    show.DebugOverlay = c.overlay;
+    audio.calls.clear();
+    show.FormKeyUp(VK_RETURN, c.alt);
+    EXPECT_EQ(show.Clock, c.expectClock);
+    EXPECT_EQ(show.Chapter, c.expectChapter);
+    EXPECT_EQ(audio.calls, c.calls);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Chapters, EnterTest,
+    ::testing::Values(
+        EnterCase{10, 0, false, false, 34, 1, {"stop", "play 34000"}},
+        EnterCase{20, 1, false, false, 43, 2, {"stop", "play 43000"}},
+        EnterCase{17, 0, false, false, 34, 1, {"stop", "play 34000"}},
+        EnterCase{10, 0, true, false, 10, 0, {}},   // Alt held
+        EnterCase{10, 0, false, true, 10, 0, {}},   // overlay shown
+        EnterCase{900, 23, false, false, 990, 24, {"stop", "play 990000"}},
+        // Past the end of the open track: silent until a step opens the next one.
+        EnterCase{960, 24, false, false, 1017, 25, {"stop"}},
+        EnterCase{1190, 31, false, false, 1207, 31, {"stop"}},
+        EnterCase{1208, 32, false, false, 1208, 32, {}}),
+    [](const auto& info) {
+        const EnterCase& c = info.param;
+        return "At" + std::to_string(c.clock) + (c.alt ? "WithAlt" : "") + (c.overlay ? "WithOverlay" : "");
+    });
+
+TEST_F(KeysTest, EnterOnlyForTheReturnKey) {
+    start();
+    at(10);
+    show.FormKeyUp(VK_ESCAPE, false);
+    show.FormKeyUp(VK_F2, false);
+    EXPECT_EQ(show.Clock, 10);
+    EXPECT_FALSE(show.CloseRequested);
+}
+
+TEST_F(KeysTest, EnterSkipsTheStepsJumpedOverAndRunsTheStepLandedOn) {
+    start();
+    for (int s = 0; s < 10; ++s) second(2);
+    show.FormKeyUp(VK_RETURN, false);
+    ASSERT_EQ(show.Clock, 34);
+    frames(1);
+    // Second 20's light title never ran; second 34's white picture shows.
+    EXPECT_EQ(show.ShowText.find("Latvieshu"), std::string::npos);
+    auto pics = canvas.opsOf("stretch");
+    ASSERT_EQ(pics.size(), 1u);
+    EXPECT_EQ(pics[0].picture, "balts");
+}
+
+TEST_F(KeysTest, TrackPlayingWhenLengthUnknownIsSeekedAsAsked) {
+    start();
+    at(1000);
+    show.Chapter = 25;
+    audio.calls.clear();
+    show.FormKeyUp(VK_RETURN, false);
+    EXPECT_EQ(audio.calls, (std::vector<std::string>{"stop", "play 1040000"}));
+}
+
+}  // namespace introtest
