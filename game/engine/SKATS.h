@@ -55,6 +55,9 @@ public:
     void stopSKAN();
     void Skal(int Value);
     void openMixer();  // the mixer part of the load step; false result ends the load step early
+    // Shows the panel and restarts the timeout for a text of that many characters.
+    void showPanel(std::size_t characters);
+    static std::size_t textCharacters(std::string_view utf8);
 
     // ---------------------------------------------------------------- script runner (SKATS_valoda.cpp)
     forms::ListBox Komandu_liste{*this, "Komandu_liste"};
@@ -112,6 +115,11 @@ public:
     void kom_somah();        // "somah:"
     void kom_izm();          // "izm("
     void kom_filma();        // "filma("
+    // The screens of the bag's neighbours, each opened from this one place (SKATS_ekraani.cpp).
+    // fromField: a field action (size and turn decision too), else a script command.
+    void openContainer(const std::string& kas, const std::string& kindTag, bool fromField);
+    void openMarket(const std::string& kas);
+    void openFight(bool fromField);
 
     // ---------------------------------------------------------------- views and fields (SKATS_skati.cpp, SKATS_lauki.cpp)
     std::string previousView;
@@ -121,13 +129,19 @@ public:
     std::string pickedItem;
     std::string afterView;
     bool fightMode = false;
+    std::string fieldSection;  // section the last hit field was read from
+    // Read by the hit-test for the field action of this one click.
+    std::string creatureName;
+    double creatureStrength = 0, creatureAgility = 0, creatureSenses = 0;
+    std::string lockSkill, chestKey;
+    double lockLevel = 0;
 
     void uzskats();
     void SkatLaade(const std::string& view);
     bool meklee();
     void papildus();
     void notiek();
-    void somah();
+    bool somah();  // false when the bag had no empty entry
     void kastee();
     void kauja();
     void prieks_lietot();

@@ -1,23 +1,251 @@
-#include "SKATS.h"
+// The script commands that act on the world. Arguments are cut from commandLine by position
+// and evaluated by maini before use.
+#include <algorithm>
+#include <climits>
 
-void SKATS::kom_zin() {}
-void SKATS::kom_skana() {}
-void SKATS::kom_fskana() {}
-void SKATS::kom_skal() {}
-void SKATS::kom_klusumu() {}
-void SKATS::kom_kars() {}
-void SKATS::kom_tirgus() {}
-void SKATS::kom_kaste() {}
-void SKATS::kom_runa() {}
-void SKATS::kom_rnab() {}
-void SKATS::kom_beigtSarunu() {}
-void SKATS::kom_beigtInfo() {}
-void SKATS::kom_skats() {}
-void SKATS::kom_indekss() {}
-void SKATS::kom_nosleept() {}
-void SKATS::kom_laiksSolis() {}
-void SKATS::kom_laiks() {}
-void SKATS::kom_aizvieto() {}
-void SKATS::kom_somah() {}
-void SKATS::kom_izm() {}
-void SKATS::kom_filma() {}
+#include "FONS.h"
+#include "INISprt.h"
+#include "SKATS.h"
+#include "files.h"
+#include "pamati.h"
+#include "soma.h"
+
+namespace {
+
+const char* const Missing = "!!!!error!!!";
+
+std::string valueText(const ScriptValue& v) {
+    switch (v.kind) {
+        case ScriptValue::Kind::Text: return v.text;
+        case ScriptValue::Kind::Number: return pamati::PlainNumberText(v.number);
+        default: return "";
+    }
+}
+
+std::string dataPath(const std::string& name) { return platform::programFolderText() + "\\" + name; }
+
+}  // namespace
+
+// The text evaluated, as text.
+static std::string evaluated(SKATS& s, const std::string& text) {
+    s.scriptValue = ScriptValue::Text(text);
+    s.maini();
+    return valueText(s.scriptValue);
+}
+
+// After the keyword up to the first ")"; a line without one gives the rest of the line.
+static std::string bracketed(const SKATS& s) {
+    std::size_t from = s.commandPrefix.size();
+    if (from > s.commandLine.size()) return "";
+    std::size_t close = s.commandLine.find(')', from);
+    return s.commandLine.substr(from, close == std::string::npos ? std::string::npos : close - from);
+}
+
+static std::string restOfLine(const SKATS& s) {
+    std::size_t from = s.commandPrefix.size();
+    return from > s.commandLine.size() ? "" : s.commandLine.substr(from);
+}
+
+// From position `from` (0-based) up to the first "|" or the end, at most up to `limit`.
+static std::string upToBar(const std::string& line, std::size_t from, std::size_t limit) {
+    if (from > line.size()) return "";
+    std::size_t end = std::min({line.find('|', from), line.size(), limit});
+    return end > from ? line.substr(from, end - from) : "";
+}
+
+void SKATS::kom_zin() {
+    commandDone = true;
+    std::string message = evaluated(*this, restOfLine(*this));
+    std::string shown = pamati::ConvertDigraphs(message);
+    Info.Caption = shown;
+    showPanel(textCharacters(message));  // measured before conversion
+    auto& app = forms::Application::instance();
+    if (app.isLoaded<soma>() && forms::the<soma>().Visible) forms::the<soma>().Tinfo.Caption = shown;
+}
+
+void SKATS::kom_skana() {
+    commandDone = true;
+    SKAN(dataPath(evaluated(*this, bracketed(*this))));
+}
+
+void SKATS::kom_fskana() {
+    commandDone = true;
+    bgSKAN(dataPath(evaluated(*this, bracketed(*this))));
+}
+
+void SKATS::kom_skal() {
+    commandDone = true;
+    int value = pamati::LenientWholeNumber(evaluated(*this, bracketed(*this)));
+    Skal(std::clamp(value, 0, 100));
+}
+
+void SKATS::kom_klusumu() { stopSKAN(); }
+
+void SKATS::kom_kars() {
+    commandDone = true;
+    // Named before the fight screen exists: its load reads the opponent.
+    pamati::currentOpponent = evaluated(*this, bracketed(*this));
+    openFight(false);
+}
+
+void SKATS::kom_tirgus() {
+    commandDone = true;
+    openMarket(evaluated(*this, bracketed(*this)));
+}
+
+void SKATS::kom_kaste() {
+    commandDone = true;
+    openContainer(evaluated(*this, bracketed(*this)), "", false);
+}
+
+void SKATS::kom_runa() {
+    commandDone = true;
+    pamati::talkPartner = evaluated(*this, bracketed(*this));
+    resumeIndex = commandIndex;
+    saakt_sarunu();
+}
+
+void SKATS::kom_rnab() {
+    commandDone = true;
+    // Cut before the view's entry script reuses the runner's line.
+    std::string partner = evaluated(*this, bracketed(*this));
+    pamati::requestedView = conversationView;
+    uzskats();
+    pamati::talkPartner = partner;
+    resumeIndex = commandIndex;
+    saakt_sarunu();
+}
+
+void SKATS::kom_beigtSarunu() { beigt_sarunu(); }
+
+void SKATS::kom_beigtInfo() {
+    laiksZin.Interval = 1;
+    laiksZin.Enabled = false;
+    laiksZin.Enabled = true;
+}
+
+void SKATS::kom_skats() {
+    commandDone = true;
+    pamati::requestedView = evaluated(*this, upToBar(commandLine, 2, 254));
+    scriptPending = true;
+    resumeIndex = commandIndex;
+    pendingFromDialogue = teic1.Visible;
+    uzskats();
+}
+
+void SKATS::kom_indekss() {
+    commandDone = true;
+    std::string name = evaluated(*this, upToBar(commandLine, 3, std::string::npos));
+    std::string index = dataPath(name);
+    if (ReadIni(index, "index", "galv_dat", Missing) == Missing) {
+        pamati::requestedView = "navfaila";
+        uzskats();
+        return;
+    }
+    pamati::indexFileName = name;
+    pamati::creaturesFilePath = dataPath(ReadIni(index, "index", "buut_dat", Missing));
+    pamati::chestsFilePath = dataPath(ReadIni(index, "index", "kast_dat", Missing));
+    pamati::dialogueFilePath = dataPath(ReadIni(index, "index", "runas_dat", Missing));
+    pamati::mainDataFilePath = dataPath(ReadIni(index, "index", "galv_dat", Missing));
+    pamati::itemsFilePath = dataPath(ReadIni(index, "index", "prieks", Missing));
+    pamati::requestedView = ReadIni(index, "index", "skats", Missing);
+    uzskats();
+}
+
+void SKATS::kom_nosleept() {
+    commandDone = true;
+    FONS& fons = forms::the<FONS>();
+    handsHidden = !handsHidden;
+    fons.rokaKreisah.Visible = !handsHidden;
+    fons.rokaLabah.Visible = !handsHidden;
+}
+
+// ":laiks:>N S C": clock N, step suffix S (empty for the first step, so two blanks), command
+// C to the end of the line. A line without both blanks is passed over.
+void SKATS::kom_laiksSolis() {
+    commandDone = true;
+    std::size_t from = commandPrefix.size();
+    std::size_t blank1 = commandLine.find(' ', from);
+    if (blank1 == std::string::npos) return;
+    std::size_t blank2 = commandLine.find(' ', blank1 + 1);
+    if (blank2 == std::string::npos) return;
+    int n = pamati::LenientWholeNumber(evaluated(*this, commandLine.substr(from, blank1 - from)));
+    std::string step = evaluated(*this, commandLine.substr(blank1 + 1, blank2 - blank1 - 1));
+    std::string command = evaluated(*this, commandLine.substr(blank2 + 1));
+    std::string clock = "pulkstenis" + pamati::PlainNumberText(n);
+    WriteIni(pamati::mainDataFilePath, clock, "solis" + step, command);
+    int count = pamati::LenientWholeNumber(ReadIni(pamati::mainDataFilePath, clock, "skaits", "0"));
+    WriteIni(pamati::mainDataFilePath, clock, "skaits", pamati::BlankNumberText(count + 1));
+}
+
+// "laiks(ms)N": alarm N, its number ending at the next blank.
+void SKATS::kom_laiks() {
+    commandDone = true;
+    double ms = pamati::RoundHalfEven(pamati::LenientNumber(evaluated(*this, bracketed(*this))));
+    ms = std::clamp(ms, 0.0, static_cast<double>(INT_MAX));
+    std::size_t close = commandLine.find(')', commandPrefix.size());
+    std::string number;
+    if (close != std::string::npos) {
+        std::size_t end = commandLine.find(' ', close + 1);
+        number = commandLine.substr(close + 1, end == std::string::npos ? std::string::npos : end - close - 1);
+    }
+    int n = pamati::LenientWholeNumber(evaluated(*this, number));
+
+    auto& timer = pamatlaiks[n];
+    if (!timer) {
+        timer = std::make_unique<forms::Timer>(*this, "pamatlaiks", 0, false);
+        timer->OnTimer = [this, n] { pamatlaiks_Timer(n); };
+    }
+    timer->Interval = static_cast<int>(ms);
+    timer->Enabled = true;
+    WriteIni(pamati::saveCopyFilePath, "laiks", "laiks" + pamati::PlainNumberText(n), "1");
+}
+
+// "aizvieto:old,new": a line without "," is passed over (an empty new item would break the bag).
+void SKATS::kom_aizvieto() {
+    commandDone = true;
+    std::size_t from = commandPrefix.size();
+    std::size_t comma = commandLine.find(',', from);
+    if (comma == std::string::npos) return;
+    std::size_t end = commandLine.find_first_of("; ", comma + 1);
+    replaceOld = evaluated(*this, commandLine.substr(from, comma - from));
+    replaceNew = evaluated(*this, commandLine.substr(comma + 1, end == std::string::npos ? std::string::npos
+                                                                                         : end - comma - 1));
+    forms::ListBox& list = forms::the<soma>().saraksts;
+    for (int i = 0; i < 50 && i < list.ListCount(); ++i) {
+        if (list.List(i) != replaceOld) continue;
+        list.SetList(i, replaceNew);
+        if (replaceNew == replaceOld) WriteIni(pamati::saveCopyFilePath, "maini", "pag1", "1");
+        return;
+    }
+}
+
+void SKATS::kom_somah() {
+    commandDone = true;
+    pickedItem = evaluated(*this, restOfLine(*this));
+    somah();
+}
+
+void SKATS::kom_izm() {
+    commandDone = true;
+    std::string item = evaluated(*this, bracketed(*this));
+    const std::string& file = pamati::mainDataFilePath;
+    const std::string& view = pamati::activeView;
+    auto put = [this](int i, const std::string& line) {
+        if (i < Komandu_liste.ListCount()) Komandu_liste.SetList(i, line);
+        else Komandu_liste.AddItem(line);
+    };
+    put(0, ReadIni(file, view, item + "kom0", ""));
+    for (int i = 1; i < 1024; ++i) {
+        std::string line = ReadIni(file, view, item + "kom" + pamati::PlainNumberText(i), "stop");
+        if (line == "stop" || line == " ") break;
+        put(i, line);
+    }
+}
+
+void SKATS::kom_filma() {
+    commandDone = true;
+    movieSection = evaluated(*this, bracketed(*this));
+    movieStep = 0;
+    filma();
+}
