@@ -246,7 +246,9 @@ TEST_F(IniFiles, UnwritableFolderOrMissingFolderStoresNothing) {
 
 TEST_F(IniFiles, WriteKeepsPermissions) {
     put("d.ini", "[a]\r\nk=1\r\n");
-    const auto perms = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+    // Group write is what a usual umask would take away from a new file.
+    const auto perms = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                       fs::perms::group_write;
     fs::permissions(folder_ / "d.ini", perms);
     WriteIni(dataPath("d.ini"), "a", "k", "2");
     EXPECT_EQ(get("d.ini"), "[a]\r\nk=2\r\n");
