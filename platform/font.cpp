@@ -52,7 +52,8 @@ struct FaceChoice {
 };
 
 const FaceChoice& chooseFace(std::string_view family, bool bold, bool italic) {
-    static std::map<std::tuple<std::string, bool, bool>, FaceChoice> cache;
+    // Caches here live as long as the process (never destroyed: fonts outlive static destructors).
+    static auto& cache = *new std::map<std::tuple<std::string, bool, bool>, FaceChoice>;
     auto key = std::make_tuple(std::string(family), bold, italic);
     auto it = cache.find(key);
     if (it != cache.end()) return it->second;
@@ -156,7 +157,7 @@ TTF_Font* openTtf(const FaceChoice& face, int quarterPoints) {
 const OpenFont& openFont(const FaceChoice& face, int quarterPoints, bool bold, bool italic) {
     const int style = (face.synthBold && bold ? TTF_STYLE_BOLD : 0) |
                       (face.synthItalic && italic ? TTF_STYLE_ITALIC : 0);
-    static std::map<std::tuple<std::string, int, int, int>, OpenFont> cache;
+    static auto& cache = *new std::map<std::tuple<std::string, int, int, int>, OpenFont>;
     auto key = std::make_tuple(face.file, face.index, quarterPoints, style);
     auto it = cache.find(key);
     if (it != cache.end()) return it->second;
@@ -203,7 +204,7 @@ int quarterPointsOf(double size) {
 }
 
 const Resolved& resolve(const FontSpec& spec) {
-    static std::map<std::tuple<std::string, int, bool, bool>, Resolved> cache;
+    static auto& cache = *new std::map<std::tuple<std::string, int, bool, bool>, Resolved>;
     const int quarter = quarterPointsOf(spec.size);
     auto key = std::make_tuple(spec.name, quarter, spec.bold, spec.italic);
     auto it = cache.find(key);

@@ -87,7 +87,7 @@ private:
 };
 
 DecodedCache& decoded() {
-    static DecodedCache c;
+    static auto& c = *new DecodedCache;  // kept to the end of the process, never destroyed
     return c;
 }
 
@@ -121,7 +121,7 @@ PicturePtr LoadPicture(std::string_view dataPath) {
 PicturePtr LoadResourcePicture(std::string_view name) {
     // Built-in pictures never change: decode each once, share the pixels between handles.
     static std::mutex mutex;
-    static std::map<std::string, SDL_Surface*, std::less<>> cache;
+    static auto& cache = *new std::map<std::string, SDL_Surface*, std::less<>>;
     {
         std::lock_guard lock(mutex);
         auto it = cache.find(name);

@@ -99,3 +99,20 @@ TEST(Sound, MixerUnderDummyDriver) {
     EXPECT_TRUE(m->open());  // opens again after a close
     m->close();
 }
+
+TEST(Sound, Mp3LengthAndStartPosition) {
+    DummyAudio dummy;
+    if (!fs::exists("/usr/bin/lame")) GTEST_SKIP() << "no MP3 encoder (lame) to make a test file";
+    TempDir t;
+    writeWave(t.path() / "tone.wav", 2000);
+    const std::string cmd = "/usr/bin/lame --quiet '" + (t.path() / "tone.wav").string() + "' '" +
+                            (t.path() / "Tone.mp3").string() + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    auto m = platform::makeMixerSound();
+    ASSERT_TRUE(m->open());
+    EXPECT_NEAR(m->musicLengthMs(t.text() + "\\TONE.MP3"), 2000, 120);  // encoder delay and padding
+    ASSERT_TRUE(m->playMusic(t.text() + "\\tone.mp3", 1200));
+    EXPECT_TRUE(Mix_PlayingMusic());
+    m->stopMusic();
+    m->close();
+}
