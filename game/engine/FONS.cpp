@@ -1,8 +1,100 @@
 #include "FONS.h"
 
-FONS::FONS() : Form("FONS") {}
-void FONS::Form_Load() {}
-void FONS::Form_Activate() {}
-void FONS::Form_Unload(int&) {}
-void FONS::rokaKreisah_Click() {}
-void FONS::rokaLabah_Click() {}
+#include "INISprt.h"
+#include "SKATS.h"
+#include "files.h"
+#include "pamati.h"
+#include "picture.h"
+#include "resources.h"
+#include "soma.h"
+
+using forms::the;
+
+FONS::FONS() : Form("FONS") {
+    Caption = "Tuvolk";
+    Width = designWidth;
+    Height = designHeight;
+    BackColor = 0x000000;
+    // The frame is the program's own art; a build without it just shows the colour.
+    if (!platform::resource("fons.png").empty()) Picture = platform::LoadResourcePicture("fons.png");
+
+    for (forms::Label* hand : {&rokaKreisah, &rokaLabah}) {
+        hand->Caption = "nekas";
+        hand->ForeColor = 0x00FFFF;  // yellow
+        hand->BackStyle = 0;
+        hand->Font.name = "OCR A Extended";
+    }
+    rokaKreisah.Move(120, 8685, 6525, 315);
+    rokaLabah.Move(5880, 8655, 6045, 315);
+    rokaKreisah.Click = [this] { rokaKreisah_Click(); };
+    rokaLabah.Click = [this] { rokaLabah_Click(); };
+}
+
+void FONS::measureScreen() {
+    const auto& app = forms::Application::instance();
+    screenHeight = pamati::WholeNumber(app.screenHeight);
+    screenWidth = pamati::WholeNumber(app.screenWidth);
+}
+
+void FONS::placeWorldView() {
+    SKATS& skats = the<SKATS>();
+    skats.Left = Left;
+    skats.Top = Top + 200;
+    skats.ZOrder(0);
+    ZOrder(1);
+    skats.Visible = true;
+}
+
+void FONS::Form_Load() {
+    pamati::readingSpeed = pamati::LenientWholeNumber(ReadIni("config.tvk", "uzstaad", "Vlas", "100"));
+    measureScreen();
+
+    SKATS& skats = the<SKATS>();
+    skats.Show();
+    Top = pamati::WholeNumber(pamati::RoundHalfEven((screenHeight - Height) / 2.0));
+    Left = pamati::WholeNumber(pamati::RoundHalfEven((screenWidth - Width) / 2.0));
+    Width = skats.Width;
+    placeWorldView();
+
+    const std::string folder = platform::programFolderText() + "\\";
+    pamati::indexFileName = ReadIni(folder + "index.tvk", "index", "index", "!!!!error!!!");
+    const std::string indexFile = folder + pamati::indexFileName;
+    pamati::saveFilePath = folder + ReadIni(indexFile, "current", "sinifile", "sinifile") + ".sag";
+    pamati::creaturesFilePath = folder + ReadIni(indexFile, "index", "buut_dat", "!!!!error!!!");
+    pamati::chestsFilePath = folder + ReadIni(indexFile, "index", "kast_dat", "!!!!error!!!");
+    pamati::dialogueFilePath = folder + ReadIni(indexFile, "index", "runas_dat", "!!!!error!!!");
+    pamati::mainDataFilePath = folder + ReadIni(indexFile, "index", "galv_dat", "!!!!error!!!");
+    pamati::saveCopyFilePath = pamati::saveFilePath;
+    pamati::itemsFilePath = folder + ReadIni(indexFile, "index", "prieks", "!!!!error!!!");
+    const std::string startView = ReadIni(indexFile, "index", "skats", "!!!!error!!!");
+    pamati::requestedView = ReadIni(pamati::saveFilePath, "Viskas", "skats", startView);
+
+    skats.uzskats();
+    if (pamati::requestedView != startView) skats.SkatLaade(startView);
+
+    rokaKreisah.Caption = ReadIni(pamati::saveFilePath, "Stringi", "rokapakreisi", "nekas");
+    rokaLabah.Caption = ReadIni(pamati::saveFilePath, "Stringi", "rokapalabi", "nekas");
+    if (ReadIni(pamati::saveFilePath, "vispar", "nauda", "").empty())
+        WriteIni(pamati::saveFilePath, "vispar", "nauda", "0");
+    pamati::readingSpeed = 69;
+    the<soma>().ier();
+}
+
+void FONS::Form_Activate() {
+    measureScreen();
+    placeWorldView();
+}
+
+void FONS::showDescription(const forms::Label& hand) {
+    SKATS& skats = the<SKATS>();
+    skats.Info.Caption = pamati::ConvertDigraphs(ReadIni(pamati::itemsFilePath, hand.Caption, "apraksts", ""));
+    skats.raad();
+}
+
+void FONS::rokaKreisah_Click() { showDescription(rokaKreisah); }
+void FONS::rokaLabah_Click() { showDescription(rokaLabah); }
+
+void FONS::Form_Unload(int&) {
+    // The batch file lies outside the game; without it there is nothing to run.
+    if (platform::fileExists("stopsnd.bat")) platform::startProgram(platform::resolvePath("stopsnd.bat"));
+}

@@ -75,6 +75,14 @@ public:
     void kastasir();
     void mekleene();
     void ienolase();
+    // Line i of the command list: replaced below the end, appended at the end.
+    void setCommandLine(int index, const std::string& line);
+    void jump();             // "uz ", "ej ", "ejuz "
+    void jumpBack();         // "atpakal", "atpakalj"
+    void separator();        // "|"
+    void buttonCondition(int buttonCode);  // ":kpoga:", ":lpoga:", ":2poga:"
+    void skipBlock();        // "ne", "---"
+    void condition();        // "ja "
 
     // ---------------------------------------------------------------- values and variables (SKATS_maini.cpp)
     ScriptValue scriptValue;
@@ -83,6 +91,11 @@ public:
     std::string iniFile, iniSection, iniKey;
 
     void maini();
+    // The argument evaluated by maini, as text.
+    std::string evaluateText(const std::string& argument);
+    void assignment();  // "[" and "#"
+    ScriptValue readName(const std::string& name);
+    void writeName(const std::string& name, const std::string& value, bool toIni);
 
     // ---------------------------------------------------------------- world commands (SKATS_komandas.cpp)
     bool scriptPending = false;

@@ -1,4 +1,63 @@
+// Entering a view and running its entry script, with the resumption of a script that a view
+// switch interrupted.
+#include "INISprt.h"
 #include "SKATS.h"
+#include "files.h"
+#include "pamati.h"
 
-void SKATS::uzskats() {}
-void SKATS::SkatLaade(const std::string&) {}
+namespace {
+
+// A resumed script's lines are read up to and with the first one that ends a script.
+bool endsScript(const std::string& line) { return line == " " || line.empty() || line == "stop"; }
+
+}  // namespace
+
+void SKATS::uzskats() {
+    paklaji.Visible = false;
+    maakonis.Visible = false;
+    previousView = pamati::activeView;
+    pamati::activeView = pamati::requestedView;
+    const std::string bilde = ReadIni(pamati::mainDataFilePath, pamati::activeView, "bilde", "!!!!error!!!");
+    Picture = platform::LoadPicture(platform::programFolderText() + "\\" + bilde);
+    WriteIni(pamati::saveFilePath, "Viskas", "bilde", bilde);
+    WriteIni(pamati::saveFilePath, "Viskas", "skats", pamati::activeView);
+    Komandu_liste.Clear();
+    SkatLaade(pamati::activeView);
+}
+
+void SKATS::SkatLaade(const std::string& view) {
+    using pamati::PlainNumberText;
+    if (previousView == view) return;
+    pamati::commandListLoaded = true;
+    Komandu_liste.Clear();
+    const int last = pamati::LenientWholeNumber(ReadIni(pamati::mainDataFilePath, view, "daudzums", "0"));
+    for (int i = 0; i <= last; ++i)
+        setCommandLine(i, ReadIni(pamati::mainDataFilePath, view, view + "kom" + PlainNumberText(i), ""));
+    Hvaloda();
+
+    if (!scriptPending) return;
+    const bool fromDialogue = pendingFromDialogue;
+    scriptPending = false;
+    pendingFromDialogue = false;
+    pamati::commandListLoaded = true;
+    Komandu_liste.Clear();
+    if (fromDialogue) {
+        previousView = pamati::talkPartner;
+        const std::string key = "saciitais" + dialogueNode + "kom";
+        for (int i = 0;; ++i) {
+            const std::string line =
+                ReadIni(pamati::dialogueFilePath, pamati::talkPartner, key + PlainNumberText(i), "");
+            setCommandLine(i, line);
+            if (endsScript(line)) break;
+        }
+    } else {
+        const std::string key = pamati::fieldId + "kom";
+        for (int i = 0;; ++i) {
+            const std::string line = ReadIni(pamati::mainDataFilePath, previousView, key + PlainNumberText(i), "stop");
+            setCommandLine(i, line);
+            if (endsScript(line)) break;
+        }
+    }
+    resumeScript = true;
+    Hvaloda();
+}

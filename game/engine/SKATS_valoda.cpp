@@ -1,6 +1,244 @@
-#include "SKATS.h"
+// The script runner: walks the command list, offers each line to the interpreter as growing
+// prefixes, and steers the run (jumps, conditions, blocks, the separator, the end).
+#include <string_view>
 
-void SKATS::Hvaloda() {}
-void SKATS::kastasir() {}
-void SKATS::mekleene() {}
-void SKATS::ienolase() {}
+#include "INISprt.h"
+#include "SKATS.h"
+#include "pamati.h"
+
+namespace {
+
+constexpr int lastLine = 1024;    // the runner never runs this line or any after it
+constexpr std::size_t longestPrefix = 256;
+
+bool startsWith(std::string_view text, std::string_view head) { return text.substr(0, head.size()) == head; }
+
+// The keyword table: each prefix that names a command, and what runs for it.
+struct Keyword {
+    std::string_view word;
+    void (*run)(SKATS&);
+};
+
+const Keyword keywords[] = {
+    {"zin-", [](SKATS& s) { s.kom_zin(); }},
+    {"skana(", [](SKATS& s) { s.kom_skana(); }},
+    {"tirgus(", [](SKATS& s) { s.kom_tirgus(); }},
+    {"fskana(", [](SKATS& s) { s.kom_fskana(); }},
+    {"kars(", [](SKATS& s) { s.kom_kars(); }},
+    {"rna(", [](SKATS& s) { s.kom_runa(); }},
+    {"runa(", [](SKATS& s) { s.kom_runa(); }},
+    {"kaste(", [](SKATS& s) { s.kom_kaste(); }},
+    {"skal+(", [](SKATS& s) { s.kom_skal(); }},
+    {"rnab(", [](SKATS& s) { s.kom_rnab(); }},
+    {"klusumu!", [](SKATS& s) { s.kom_klusumu(); }},
+    {"#", [](SKATS& s) { s.assignment(); }},
+    {"[", [](SKATS& s) { s.assignment(); }},
+    {"|", [](SKATS& s) { s.separator(); }},
+    {"->", [](SKATS& s) { s.kom_skats(); }},
+    {"-=>", [](SKATS& s) { s.kom_indekss(); }},
+    {"uz ", [](SKATS& s) { s.jump(); }},
+    {"ej ", [](SKATS& s) { s.jump(); }},
+    {"ejuz ", [](SKATS& s) { s.jump(); }},
+    {"atpakal", [](SKATS& s) { s.jumpBack(); }},
+    {"atpakalj", [](SKATS& s) { s.jumpBack(); }},
+    {"-beigt-", [](SKATS&) { forms::End(); }},
+    {"beigt-sarunu", [](SKATS& s) { s.kom_beigtSarunu(); }},
+    {"beigt-info", [](SKATS& s) { s.kom_beigtInfo(); }},
+    {"-nosleept-", [](SKATS& s) { s.kom_nosleept(); }},
+    {":laiks:>", [](SKATS& s) { s.kom_laiksSolis(); }},
+    {":>", [](SKATS& s) { s.kom_laiksSolis(); }},
+    {"laiks:>", [](SKATS& s) { s.kom_laiksSolis(); }},
+    {"laiks(", [](SKATS& s) { s.kom_laiks(); }},
+    {"aizvieto:", [](SKATS& s) { s.kom_aizvieto(); }},
+    {"somah:", [](SKATS& s) { s.kom_somah(); }},
+    {"izm(", [](SKATS& s) { s.kom_izm(); }},
+    {"filma(", [](SKATS& s) { s.kom_filma(); }},
+    {":kpoga:", [](SKATS& s) { s.buttonCondition(1); }},
+    {":lpoga:", [](SKATS& s) { s.buttonCondition(2); }},
+    {":2poga:", [](SKATS& s) { s.buttonCondition(3); }},
+    {"ne", [](SKATS& s) { s.skipBlock(); }},
+    {"---", [](SKATS& s) { s.skipBlock(); }},
+    {"ja ", [](SKATS& s) { s.condition(); }},
+};
+
+}  // namespace
+
+void SKATS::setCommandLine(int index, const std::string& line) {
+    if (index < Komandu_liste.ListCount()) Komandu_liste.SetList(index, line);
+    else Komandu_liste.AddItem(line);
+}
+
+void SKATS::Hvaloda() {
+    if (!pamati::commandListLoaded) ienolase();
+    if (resumeScript) {
+        resumeScript = false;
+        commandIndex = resumeIndex + 1;
+    } else {
+        commandIndex = 0;
+    }
+    for (;;) {
+        // A negative index names no line; it ends the run like one past the end.
+        if (commandIndex < 0 || commandIndex >= lastLine) break;
+        const std::string line = Komandu_liste.List(commandIndex);
+        if (line == "stop" || line.empty()) break;
+        commandLine = line;
+        commandDone = false;
+        for (std::size_t k = 1; k <= line.size(); ++k) {
+            commandPrefix = commandLine.substr(0, k);
+            if (commandDone) break;
+            kastasir();
+            if (commandLine == commandPrefix || commandPrefix.size() == longestPrefix) break;
+        }
+        if (!jumped) ++commandIndex;
+    }
+    pamati::commandListLoaded = false;
+}
+
+void SKATS::kastasir() {
+    jumped = false;
+    for (const Keyword& k : keywords) {
+        if (commandPrefix == k.word) {
+            k.run(*this);
+            return;
+        }
+    }
+}
+
+void SKATS::jump() {
+    returnIndex = commandIndex + 1;
+    commandDone = true;
+    std::string rest = commandLine.substr(commandPrefix.size());
+    rest = rest.substr(0, rest.find_first_of(" |"));
+    commandIndex = pamati::LenientWholeNumber(evaluateText(rest));
+    jumped = true;
+}
+
+void SKATS::jumpBack() {
+    commandIndex = returnIndex;
+    commandDone = true;
+    jumped = true;
+}
+
+void SKATS::separator() {
+    commandDone = false;
+    commandLine = commandLine.substr(1);
+    const std::size_t length = commandLine.size();
+    for (std::size_t k = 1; k <= length; ++k) {
+        commandPrefix = commandLine.substr(0, k);
+        kastasir();
+    }
+}
+
+void SKATS::buttonCondition(int buttonCode) {
+    commandDone = true;
+    jumped = true;
+    if (activeButton == buttonCode) ++commandIndex;
+    else skipBlock();
+}
+
+void SKATS::skipBlock() {
+    commandDone = true;
+    blockDepth = 1;
+    ++commandIndex;
+    // The list has an end: a block left open ends the run there instead of scanning forever.
+    const int end = Komandu_liste.ListCount();
+    while (blockDepth >= 1 && commandIndex < end) {
+        const std::string line = Komandu_liste.List(commandIndex);
+        if (startsWith(line, "+++")) --blockDepth;
+        else if (startsWith(line, "---")) ++blockDepth;
+        ++commandIndex;
+    }
+    blockDepth = 0;
+    jumped = true;
+}
+
+void SKATS::condition() {
+    commandDone = true;
+    jumped = true;
+    // A condition that cannot be read to its end ends the run: its block must not run unguarded.
+    auto broken = [this] { commandIndex = lastLine; };
+    const std::string& line = commandLine;
+
+    const std::size_t op = line.find_first_of("<>=", 3);
+    if (op == std::string::npos || op < 4) return broken();
+    std::size_t opLength = 1;
+    if (op + 1 < line.size() && std::string_view("<>=").find(line[op + 1]) != std::string_view::npos) opLength = 2;
+    const std::string oper = line.substr(op, opLength);
+    const std::size_t close = line.find(')', op + opLength);
+    if (close == std::string::npos) return broken();
+    const std::size_t formAt = line.find_first_of("; ", close + 1);
+    if (formAt == std::string::npos) return broken();
+
+    const std::string a = evaluateText(line.substr(4, op - 4));
+    const std::string b = evaluateText(line.substr(op + opLength, close - op - opLength));
+    bool holds = false;
+    if (oper == "=") holds = a == b;
+    else if (oper == "<>") holds = a != b;
+    else {
+        const double x = pamati::LenientNumber(a), y = pamati::LenientNumber(b);
+        if (oper == ">") holds = x > y;
+        else if (oper == "<") holds = x < y;
+        else if (oper == ">=" || oper == "=>") holds = x >= y;
+        else if (oper == "<=" || oper == "=<") holds = x <= y;
+    }
+
+    if (line[formAt] == ';') {
+        if (holds) ++commandIndex;
+        else mekleene();
+        return;
+    }
+    if (holds) {
+        commandIndex = pamati::LenientWholeNumber(evaluateText(line.substr(close + 1, formAt - close - 1)));
+    } else {
+        std::string f = line.substr(formAt + 1);
+        f = f.substr(0, f.find(' '));
+        commandIndex = pamati::LenientWholeNumber(evaluateText(f));
+    }
+    jumped = true;
+}
+
+void SKATS::mekleene() {
+    blockDepth = 1;
+    ++commandIndex;
+    bool elseMark = false;
+    const int end = Komandu_liste.ListCount();
+    while (blockDepth > 0 && commandIndex < end) {
+        const std::string line = Komandu_liste.List(commandIndex);
+        if (startsWith(line, "ne")) {
+            elseMark = true;
+            --blockDepth;
+            ++commandIndex;
+        } else if (startsWith(line, "+++")) {
+            if (elseMark) elseMark = false;
+            else --blockDepth;
+            ++commandIndex;
+        } else if (startsWith(line, "ja")) {
+            ++blockDepth;
+            ++commandIndex;
+        } else if (startsWith(line, "---")) {
+            int inner = 1;
+            ++commandIndex;
+            while (inner > 0 && commandIndex < end) {
+                const std::string innerLine = Komandu_liste.List(commandIndex);
+                if (startsWith(innerLine, "+++")) --inner;
+                else if (startsWith(innerLine, "---")) ++inner;
+                ++commandIndex;
+            }
+        } else {
+            ++commandIndex;
+        }
+    }
+    blockDepth = 0;
+    jumped = true;
+}
+
+void SKATS::ienolase() {
+    using pamati::PlainNumberText;
+    const std::string key = pamati::fieldId + "kom";
+    for (int i = 0;; ++i) {
+        setCommandLine(i, ReadIni(pamati::mainDataFilePath, pamati::activeView, key + PlainNumberText(i), ""));
+        const std::string next =
+            ReadIni(pamati::mainDataFilePath, pamati::activeView, key + PlainNumberText(i + 1), "stop");
+        if (next == "stop" || next == " ") break;
+    }
+}
