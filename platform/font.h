@@ -29,10 +29,9 @@ TextSize measureText(const FontSpec& font, std::string_view utf8);
 int lineHeight(const FontSpec& font);
 
 // Renders one line of UTF-8 text in a colour (0xRRGGBB) onto a new ARGB8888 surface with a clear
-// background (blended: alpha holds the coverage), lineHeight(font) high and as wide as measureText gives
-// for the line;
-// line breaks and control characters are left out, tabs drawn as blanks. nullptr for empty text.
-// The caller frees it.
+// background (blended: alpha holds the coverage), lineHeight(font) high and as wide as
+// measureText gives for the line; line breaks and control characters are left out, tabs drawn
+// as blanks. nullptr for empty text. The caller frees it.
 SDL_Surface* renderText(const FontSpec& font, std::string_view utf8, std::uint32_t rgb);
 
 // Splits text into lines that fit maxWidth pixels: breaks at blanks (dropping the blanks at a
