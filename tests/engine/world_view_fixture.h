@@ -1,0 +1,61 @@
+#pragma once
+// A world view over a small game folder: data paths set, a bag of 36 entries, a view picture.
+#include <string>
+#include <vector>
+
+#include "FONS.h"
+#include "INISprt.h"
+#include "PT.h"
+#include "SKATS.h"
+#include "game_world.h"
+#include "soma.h"
+
+class WorldView : public GameWorld {
+protected:
+    void SetUp() override {
+        GameWorld::SetUp();
+        pamati::mainDataFilePath = path("galv.dat");
+        pamati::creaturesFilePath = path("buut.dat");
+        pamati::chestsFilePath = path("kast.dat");
+        pamati::dialogueFilePath = path("runa.dat");
+        pamati::itemsFilePath = path("lietas.dat");
+        pamati::saveFilePath = path("spele.sag");
+        pamati::saveCopyFilePath = path("spele.sag");
+        pamati::readingSpeed = 69;
+        picture("v.bmp");
+    }
+
+    SKATS& skats() { return forms::the<SKATS>(); }
+
+    // A 1 x 1 picture, enough for a view to be entered.
+    void picture(const std::string& name) {
+        const unsigned char bmp[58] = {'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 1, 0,
+                                       0, 0, 1, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 4, 0, 0, 0, 0x13, 0x0B,
+                                       0, 0, 0x13, 0x0B, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0};
+        write(name, std::string(reinterpret_cast<const char*>(bmp), sizeof bmp));
+    }
+
+    // Bag entries 0..35: "nekas" but for the given ones.
+    void bag(const std::vector<std::pair<int, std::string>>& items = {}) {
+        auto& list = forms::the<soma>().saraksts;
+        list.Clear();
+        for (int i = 0; i < 36; ++i) list.AddItem("nekas");
+        for (auto& [i, item] : items) list.SetList(i, item);
+    }
+    std::string bagEntry(int i) { return forms::the<soma>().saraksts.List(i); }
+
+    forms::Label& sheet(const char* name) {
+        auto* l = dynamic_cast<forms::Label*>(forms::the<PT>().findControl(name));
+        if (!l) throw std::runtime_error(std::string("no sheet label ") + name);
+        return *l;
+    }
+
+    // Runs one world command as the interpreter would, on a whole line.
+    void command(void (SKATS::*kom)(), const std::string& keyword, const std::string& line) {
+        SKATS& s = skats();
+        s.commandLine = line;
+        s.commandPrefix = keyword;
+        s.commandDone = false;
+        (s.*kom)();
+    }
+};

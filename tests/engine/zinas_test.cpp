@@ -1,0 +1,146 @@
+// The message panel's timeout on the test clock, sounds replacing each other, the volume.
+#include <filesystem>
+
+#include "world_view_fixture.h"
+
+namespace {
+
+class MessagePanel : public WorldView {
+protected:
+    bool panelShown() {
+        SKATS& s = skats();
+        return s.paklaji.Visible && s.Info.Visible && s.maakonis.Visible;
+    }
+};
+
+struct TimingCase {
+    std::string text;
+    int readingSpeed;
+    int interval;
+};
+
+TEST_F(MessagePanel, StaysUpForLengthTimesReadingSpeedPlusOne) {
+    const TimingCase cases[] = {
+        {"abcdefghij", 69, 691},
+        {"", 69, 1},
+        {"Šodien", 69, 6 * 69 + 1},                          // letters, not bytes
+        {std::string(254, 'x'), 200, 254 * 200 + 1},         // past 16 bits
+        {std::string(254, 'x'), 32767, 254 * 32767 + 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 12) + " @" + std::to_string(c.readingSpeed));
+        app.reset();
+        pamati::readingSpeed = static_cast<std::int16_t>(c.readingSpeed);
+        SKATS& s = skats();
+        s.Info.Caption = c.text;
+        s.raad();
+        EXPECT_EQ(s.laiksZin.Interval, c.interval);
+        EXPECT_TRUE(panelShown());
+        EXPECT_EQ(s.paklaji.BorderStyle, 0);
+        app.advance(c.interval - 1);
+        EXPECT_TRUE(panelShown());
+        app.advance(1);
+        EXPECT_FALSE(s.paklaji.Visible);
+        EXPECT_FALSE(s.maakonis.Visible);
+        EXPECT_FALSE(s.laiksZin.Enabled);
+    }
+}
+
+TEST_F(MessagePanel, StaysWhileTheBubbleIsShownAndClosesAtTheFirstTickAfter) {
+    SKATS& s = skats();
+    s.Info.Caption = "abcdefghij";
+    s.raad();  // 691 ms
+    s.burblis.Visible = true;
+    s.Info.Caption = "x";
+    s.raad();
+    EXPECT_EQ(s.laiksZin.Interval, 691);  // kept while the bubble is up
+    app.advance(691 * 5);
+    EXPECT_TRUE(panelShown());
+    s.burblis.Visible = false;
+    app.advance(690);
+    EXPECT_TRUE(panelShown());
+    app.advance(1);
+    EXPECT_FALSE(panelShown());
+}
+
+TEST_F(MessagePanel, ClickClosesAtOnceAndANewMessageRestartsTheTimer) {
+    SKATS& s = skats();
+    s.Info.Caption = "abcdefghij";
+    s.raad();
+    app.advance(300);
+    s.Info_Click();
+    EXPECT_FALSE(s.paklaji.Visible);
+    EXPECT_FALSE(s.Info.Visible);
+    EXPECT_FALSE(s.maakonis.Visible);
+    EXPECT_TRUE(s.laiksZin.Enabled);
+
+    s.Info.Caption = "abc";  // 208 ms from now
+    s.raad();
+    app.advance(207);
+    EXPECT_TRUE(panelShown());
+    app.advance(1);
+    EXPECT_FALSE(panelShown());
+}
+
+class Sounds : public WorldView {
+protected:
+    std::filesystem::path was;
+    void SetUp() override {
+        WorldView::SetUp();
+        was = std::filesystem::current_path();
+        std::filesystem::current_path(dir);  // "kl.wav" is looked for in the current folder
+    }
+    void TearDown() override {
+        std::filesystem::current_path(was);
+        WorldView::TearDown();
+    }
+};
+
+TEST_F(Sounds, ALoopIsReplacedAndSilencingCutsIt) {
+    write("kl.wav", "RIFF");
+    SKATS& s = skats();
+    s.bgSKAN(path("a.wav"));
+    EXPECT_EQ(sound->playingWave, path("a.wav"));
+    EXPECT_TRUE(sound->waveLooping);
+    s.bgSKAN(path("b.wav"));
+    EXPECT_EQ(sound->playingWave, path("b.wav"));
+    s.SKAN(path("c.wav"));
+    EXPECT_EQ(sound->playingWave, path("c.wav"));
+    EXPECT_FALSE(sound->waveLooping);
+    s.bgSKAN(path("a.wav"));
+    s.stopSKAN();
+    EXPECT_EQ(sound->playingWave, "kl.wav");
+    EXPECT_FALSE(sound->waveLooping);
+}
+
+TEST_F(Sounds, WithoutTheSilenceWaveSilencingStopsTheSound) {
+    SKATS& s = skats();
+    s.bgSKAN(path("a.wav"));
+    s.stopSKAN();
+    EXPECT_EQ(sound->playingWave, "");
+    EXPECT_EQ(sound->calls.back().what, "stopwave");
+}
+
+TEST_F(MessagePanel, VolumeInOnePercentSteps) {
+    SKATS& s = skats();
+    s.openMixer();
+    ASSERT_TRUE(s.mixerOpen);
+    EXPECT_EQ(s.volumeStep, 1);
+    for (int v : {50, 0, 100}) {
+        s.Skal(v);
+        EXPECT_EQ(sound->volume(), v);
+    }
+}
+
+TEST_F(MessagePanel, AMixerThatCannotOpenIsReportedOnceAndTheVolumeStays) {
+    sound->canOpen = false;
+    SKATS& s = skats();  // its load opens the mixer
+    EXPECT_FALSE(s.mixerOpen);
+    ASSERT_EQ(app.msgBoxLog.size(), 1u);
+    EXPECT_EQ(app.msgBoxLog.back().prompt, "Problehmas ar mixeri: nevar atveert!");
+    EXPECT_EQ(app.msgBoxLog.back().title, "Volume Control");
+    s.Skal(10);
+    EXPECT_EQ(sound->volume(), 100);
+}
+
+}  // namespace
