@@ -1,26 +1,266 @@
+// The world view window itself: its design, mouse and keys, the save-and-quit panel, the load
+// step and the closing steps.
 #include "SKATS.h"
+
+#include <exception>
+
+#include "FONS.h"
+#include "INISprt.h"
+#include "PT.h"
+#include "files.h"
+#include "pamati.h"
+#include "picture.h"
+#include "soma.h"
+
+namespace {
+
+const char* const kAskSave = "Saglabaht spehli?";
+const char* const kAskName = "Saglabaht kah ... ?";
+const char* const kAskEnd = "Beigt spehli?...";
+
+// Cursor pictures are built into the game; test programs have none, and a plain cursor will do.
+platform::PicturePtr ownCursor(std::string_view name) {
+    try {
+        return platform::LoadResourcePicture(name);
+    } catch (const platform::PictureError&) {
+        return nullptr;
+    }
+}
+
+}  // namespace
 
 SKATS::SKATS() : Form("SKATS") {
     Caption = "Tuvolk";
     Width = 12015;
     Height = 8445;
     KeyPreview = true;
+    MouseIcon = ownCursor("skats_kursors.png");
     Komandu_liste.Visible = false;
     designMessages();
     designDialogue();
+    designMovies();
     designPanel();
 }
 
-void SKATS::designPanel() {}
-void SKATS::Form_Load() {}
-void SKATS::Form_KeyPress(int&) {}
-void SKATS::Form_KeyUp(int&, int) {}
-void SKATS::Form_MouseDown(int, int, float, float) {}
-void SKATS::Form_MouseUp(int, int, float, float) {}
-void SKATS::Form_QueryUnload(int&, int) {}
-void SKATS::Form_Unload(int&) {}
-void SKATS::Form_Terminate() {}
-void SKATS::jaa_Click() {}
-void SKATS::nee_Click() {}
-void SKATS::kaajaunu_Click() {}
-void SKATS::Image1_Click() {}
+void SKATS::designPanel() {
+    jaanee.Move(8160, 7245, 3765, 1125);
+    jaanee.Caption = kAskSave;
+    jaanee.Visible = false;
+
+    for (forms::Control* c : {static_cast<forms::Control*>(&Vieta), static_cast<forms::Control*>(&kaajaunu),
+                              static_cast<forms::Control*>(&jaa), static_cast<forms::Control*>(&nee),
+                              static_cast<forms::Control*>(&Line1), static_cast<forms::Control*>(&Line2),
+                              static_cast<forms::Control*>(&Image1)})
+        c->Container = &jaanee;
+
+    Vieta.Move(240, 315, 3405, 405);
+    Vieta.Text = "Saglabaat_te";
+    Vieta.Visible = false;
+
+    kaajaunu.Move(255, 765, 3375, 330);
+    kaajaunu.Caption = "Saglabaht";
+    kaajaunu.Visible = false;
+    kaajaunu.Click = [this] { kaajaunu_Click(); };
+
+    jaa.Move(270, 405, 1515, 315);
+    jaa.Caption = "Jah";
+    jaa.MouseIcon = ownCursor("jaanee_kursors.png");
+    jaa.Click = [this] { jaa_Click(); };
+
+    nee.Move(1965, 405, 1515, 315);
+    nee.Caption = "Neh";
+    nee.MouseIcon = jaa.MouseIcon;
+    nee.Click = [this] { nee_Click(); };
+
+    // The close cross: two lines under an empty picture area that takes the click.
+    Line1.X1 = 3480; Line1.Y1 = 105; Line1.X2 = 3480 + 225; Line1.Y2 = 105 + 195;
+    Line2.X1 = 3480 + 225; Line2.Y1 = 105; Line2.X2 = 3480; Line2.Y2 = 105 + 195;
+    Image1.Move(3480, 105, 225, 195);
+    Image1.Click = [this] { Image1_Click(); };
+
+    // The panel lies over everything else on the window, its contents over the frame.
+    jaanee.ZOrder(0);
+    for (forms::Control* c : {static_cast<forms::Control*>(&Vieta), static_cast<forms::Control*>(&kaajaunu),
+                              static_cast<forms::Control*>(&jaa), static_cast<forms::Control*>(&nee),
+                              static_cast<forms::Control*>(&Line1), static_cast<forms::Control*>(&Line2),
+                              static_cast<forms::Control*>(&Image1)})
+        c->ZOrder(0);
+}
+
+void SKATS::Form_Load() {
+    openMixer();
+    if (!mixerOpen) return;
+    paklaji.Visible = true;
+    paklaji.BorderStyle = 0;
+    Info.Caption = "";
+    forms::the<soma>().Tinfo.Caption = "";
+}
+
+void SKATS::openBag() {
+    soma& bag = forms::the<soma>();
+    FONS& fons = forms::the<FONS>();
+    bag.Width = Width;
+    bag.Height = Height;
+    bag.Left = Left;
+    bag.Top = Top;
+    bag.Picture = Picture;
+    bag.rokaKreisah.Caption = fons.rokaKreisah.Caption;
+    bag.rokaLabah.Caption = fons.rokaLabah.Caption;
+    bag.iesk();
+    bag.Show();
+    bag.rokaKreisah.Caption = fons.rokaKreisah.Caption;
+    bag.rokaLabah.Caption = fons.rokaLabah.Caption;
+}
+
+void SKATS::Form_KeyPress(int& KeyAscii) {
+    switch (KeyAscii) {
+        case '/':
+        case 'z':
+        case ' ':
+        case 'i':
+        case 's':
+            openBag();
+            break;
+        case forms::vbKeyEscape:
+            if (!jaanee.Visible) {
+                jaanee.Visible = true;
+                Vieta.Visible = false;
+                jaanee.Caption = kAskSave;
+                WriteIni(pamati::saveFilePath, "ielaade", "index", pamati::indexFileName);
+                forms::the<soma>().Sag();
+            } else {
+                kaajaunu.Visible = false;
+                Vieta.Visible = false;
+                jaanee.Visible = false;
+                KeyPreview = true;
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void SKATS::Form_KeyUp(int& KeyCode, int) {
+    if (KeyCode == forms::vbKeyF1) {
+        pamati::talkPartner = "Vilp";
+        saakt_sarunu();
+    }
+}
+
+void SKATS::Form_MouseDown(int Button, int, float, float) {
+    FONS& fons = forms::the<FONS>();
+    if (Button == forms::vbLeftButton) {
+        fons.rokaKreisah.Font.bold = true;
+        pamati::actingItem = fons.rokaKreisah.Caption;
+    } else if (Button == forms::vbRightButton) {
+        fons.rokaLabah.Font.bold = true;
+        pamati::actingItem = fons.rokaLabah.Caption;
+    }
+    activeButton = Button;
+}
+
+void SKATS::Form_MouseUp(int Button, int, float X, float Y) {
+    if (Button == forms::vbMiddleButton) {
+        openBag();
+        return;
+    }
+    FONS& fons = forms::the<FONS>();
+    fons.rokaKreisah.Font.bold = false;
+    fons.rokaLabah.Font.bold = false;
+    clickX = pamati::WholeNumber(X);
+    clickY = pamati::WholeNumber(Y);
+    if (meklee()) Hvaloda();
+}
+
+// ---------------------------------------------------------------- the save-and-quit panel
+
+void SKATS::recordView() {
+    WriteIni(pamati::saveFilePath, "Viskas", "bilde",
+             ReadIni(pamati::mainDataFilePath, pamati::activeView, "bilde", "!!!!error!!!"));
+    WriteIni(pamati::saveFilePath, "Viskas", "skats", pamati::activeView);
+}
+
+bool SKATS::plainSaveName(std::string_view name) {
+    if (name.empty() || name.find("..") != std::string_view::npos) return false;
+    for (unsigned char c : name)
+        if (c < 32 || c == 127 || c == '/' || c == '\\') return false;
+    return true;
+}
+
+void SKATS::jaa_Click() {
+    if (jaanee.Caption == kAskEnd) {
+        // Quitting goes on past any error. The rename to the named save is left out: it could
+        // only fail here, and where renaming replaces files it would move the save in use away.
+        try {
+            stopSKAN();
+        } catch (const std::exception&) {
+        }
+        forms::End();
+    }
+    recordView();
+    kaajaunu.Visible = true;
+    Vieta.Visible = true;
+    Vieta.SetFocus();
+    KeyPreview = false;
+    jaanee.Caption = kAskName;
+}
+
+void SKATS::nee_Click() {
+    if (jaanee.Caption == kAskEnd) {
+        jaanee.Visible = false;
+        KeyPreview = true;
+        return;
+    }
+    stopSKAN();
+    jaanee.Visible = false;
+    forms::End();
+}
+
+void SKATS::kaajaunu_Click() {
+    if (!Vieta.Visible) {
+        Vieta.Visible = true;
+        jaanee.Caption = kAskName;
+        return;
+    }
+    // The name comes from the player: only a plain file name in the program folder will do,
+    // and a failed copy leaves the panel open to try again.
+    const std::string name = Vieta.Text;
+    if (!plainSaveName(name)) {
+        forms::MsgBox("Nederiigs nosaukums! Ieraksti tikai faila vaardu, bez \"/\", \"\\\" un \"..\".",
+                      forms::vbExclamation, "Tuvolk");
+        return;
+    }
+    if (!platform::copyFile(pamati::saveFilePath, platform::programFolderText() + "\\" + name + ".sag")) {
+        forms::MsgBox("Neizdevaas saglabaat spehli kah \"" + name + ".sag\"!", forms::vbExclamation, "Tuvolk");
+        return;
+    }
+    Vieta.Visible = false;
+    jaanee.Caption = kAskEnd;
+    kaajaunu.Visible = false;
+    jaa.Visible = true;
+    nee.Visible = true;
+}
+
+void SKATS::Image1_Click() {
+    jaanee.Visible = false;
+    KeyPreview = true;
+}
+
+// ---------------------------------------------------------------- closing
+
+void SKATS::Form_QueryUnload(int&, int) {
+    // The installation's own batch file, run directly and not waited for; none, nothing runs.
+    platform::startProgram(platform::resolvePath("stopsnd.bat"));
+}
+
+void SKATS::Form_Unload(int&) {
+    SKAN(platform::programFolderText() + "\\kl.wav");
+    recordView();
+    FONS& fons = forms::the<FONS>();
+    WriteIni(pamati::saveFilePath, "Stringi", "rokapalabi", fons.rokaLabah.Caption);
+    WriteIni(pamati::saveFilePath, "Stringi", "rokapakreisi", fons.rokaKreisah.Caption);
+    forms::the<soma>().Sag();
+    forms::the<PT>().Sag();
+}
+
+void SKATS::Form_Terminate() { recordView(); }

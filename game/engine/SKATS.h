@@ -37,6 +37,10 @@ public:
     void nee_Click();
     void kaajaunu_Click();
     void Image1_Click();
+    void openBag();     // the bag over the world view, with the kept hands
+    void recordView();  // [Viskas] bilde and skats of the view shown, into the save
+    // A name typed for a named save: a plain file name, nothing that leaves the folder.
+    static bool plainSaveName(std::string_view name);
 
     // ---------------------------------------------------------------- message panel, sound (SKATS_zinas.cpp)
     forms::Frame paklaji{*this, "paklaji"};
@@ -182,6 +186,9 @@ public:
     void teic1_Click();
     void teic2_Click();
     void teic3_Click();
+    void teic1_MouseMove(int Button, int Shift, float X, float Y);
+    void teic2_MouseMove(int Button, int Shift, float X, float Y);
+    void teic3_MouseMove(int Button, int Shift, float X, float Y);
 
     // ---------------------------------------------------------------- movies and alarms (SKATS_filma.cpp)
     forms::Timer laiks{*this, "laiks", 0, false};
@@ -191,6 +198,7 @@ public:
     void filma();
     void laiks_Timer();
     void pamatlaiks_Timer(int Index);
+    void designMovies();
 
 private:
     void designPanel();      // SKATS.cpp

@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "INISprt.h"
+#include "skats_world.h"
+
+namespace {
+
+class SkatsMovie : public SkatsWorld {
+protected:
+    SKATS& play(const std::string& movie, int intervalBefore) {
+        SKATS& s = startGame();
+        s.laiks.Interval = intervalBefore;
+        app.dispatch([&] {
+            s.movieSection = movie;
+            s.movieStep = 0;
+            s.filma();
+        });
+        return s;
+    }
+    // Alarm N as the "laiks(" command arms it.
+    forms::Timer& arm(SKATS& s, int n, int ms) {
+        auto& t = s.pamatlaiks[n];
+        if (!t) {
+            t = std::make_unique<forms::Timer>(s, "pamatlaiks", 1, false);
+            t->OnTimer = [&s, n] { s.pamatlaiks_Timer(n); };
+        }
+        t->Interval = ms;
+        t->Enabled = true;
+        return *t;
+    }
+};
+
+TEST_F(SkatsMovie, StepsFollowAtTheIntervalInForceAndVissEndsInAView) {
+    mainData += "[m]\nsolis0=bilde(a.png)\nsolis1=laiks(2000)\nsolis2=zin-Shodien\nsolis3=viss mezs\n";
+    SKATS& s = play("m", 500);
+    const auto viewPicture = s.Picture;
+    ASSERT_NE(viewPicture, nullptr);
+    EXPECT_EQ(s.movieStep, 0);
+    EXPECT_TRUE(s.laiks.Enabled);
+
+    app.advance(499);
+    EXPECT_EQ(s.movieStep, 0);
+    app.advance(1);
+    EXPECT_EQ(s.movieStep, 1);
+    EXPECT_EQ(s.laiks.Interval.get(), 2000);
+    EXPECT_EQ(s.Info.Caption, "");
+
+    app.advance(2000);
+    EXPECT_EQ(s.movieStep, 2);
+    EXPECT_EQ(s.Info.Caption, "Shodien");  // subtitles are shown as stored
+    EXPECT_TRUE(s.paklaji.Visible);
+    EXPECT_TRUE(s.laiksZin.Enabled);
+
+    app.advance(2000);
+    EXPECT_EQ(s.movieStep, 3);
+    EXPECT_EQ(pamati::requestedView, "mezs");
+    EXPECT_FALSE(s.laiks.Enabled);
+    app.advance(10000);
+    EXPECT_EQ(s.movieStep, 3);
+    EXPECT_FALSE(app.ended());
+}
+
+TEST_F(SkatsMovie, BildeShowsThePictureAtOnce) {
+    mainData += "[m]\nsolis0=bilde(a.png)\n";
+    SKATS& s = startGame();
+    const auto before = s.Picture;
+    s.Info.Caption = "veca";
+    app.dispatch([&] {
+        s.movieSection = "m";
+        s.movieStep = 0;
+        s.filma();
+    });
+    EXPECT_NE(s.Picture, before);
+    ASSERT_NE(s.Picture, nullptr);
+    EXPECT_EQ(s.Picture->width(), 32);
+    EXPECT_EQ(s.Info.Caption, "");
+}
+
+TEST_F(SkatsMovie, NaakKeepsOneMillisecondUntilALaiksStep) {
+    mainData += "[m]\nsolis0=naak\nsolis1=zin-a\nsolis2=zin-b\nsolis3=laiks(300)\nsolis4=zin-c\n";
+    SKATS& s = play("m", 5000);
+    EXPECT_EQ(s.laiks.Interval.get(), 1);
+    app.advance(1);
+    EXPECT_EQ(s.Info.Caption, "a");
+    app.advance(1);
+    EXPECT_EQ(s.Info.Caption, "b");
+    app.advance(1);
+    EXPECT_EQ(s.laiks.Interval.get(), 300);
+    app.advance(299);
+    EXPECT_EQ(s.movieStep, 3);
+    app.advance(1);
+    EXPECT_EQ(s.Info.Caption, "c");
+}
+
+TEST_F(SkatsMovie, AMovieWithoutVissKeepsTicking) {
+    mainData += "[m]\nsolis0=laiks(100)\n";
+    SKATS& s = play("m", 0);
+    app.advance(1000);
+    EXPECT_EQ(s.movieStep, 10);
+    EXPECT_TRUE(s.laiks.Enabled);
+}
+
+TEST_F(SkatsMovie, AnIntervalOfZeroStopsTheClock) {
+    mainData += "[m]\nsolis0=zin-a\n";
+    SKATS& s = play("m", 0);
+    app.advance(100000);
+    EXPECT_EQ(s.movieStep, 0);
+}
+
+// A step the original could not get past is passed over: the picture, the wait and the
+// subtitle stay as they were and the movie goes on to its next step.
+TEST_F(SkatsMovie, ABrokenStepIsPassedOverAndTheMovieGoesOn) {
+    const char* steps[] = {"bilde(nav.png)", "bilde(a.png", "laiks(2000", "bilde()"};
+    for (const char* step : steps) {
+        SCOPED_TRACE(step);
+        app.reset();
+        pamati::resetGameWideVariables();
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        mainData = kMainData + "[m]\nsolis0=" + step + "\nsolis1=zin-talaak\n";
+        SKATS& s = startGame();
+        const auto picture = s.Picture;
+        s.laiks.Interval = 50;
+        s.Info.Caption = "veca";
+        app.dispatch([&] {
+            s.movieSection = "m";
+            s.movieStep = 0;
+            s.filma();
+        });
+        EXPECT_FALSE(app.ended());
+        EXPECT_EQ(s.Picture, picture);
+        EXPECT_EQ(s.laiks.Interval.get(), 50);
+        EXPECT_EQ(s.Info.Caption, "veca");
+        app.advance(50);
+        EXPECT_EQ(s.Info.Caption, "talaak");
+    }
+}
+
+TEST_F(SkatsMovie, TheStepCounterStopsTheMovieInsteadOfOverflowing) {
+    mainData += "[m]\nsolis0=laiks(10)\n";
+    SKATS& s = play("m", 0);
+    s.movieStep = 32766;
+    app.advance(10);
+    EXPECT_EQ(s.movieStep, 32767);
+    app.advance(10);
+    EXPECT_EQ(s.movieStep, 32767);
+    EXPECT_FALSE(s.laiks.Enabled);
+    EXPECT_FALSE(app.ended());
+}
+
+TEST_F(SkatsMovie, LongWaitsAreKeptWhole) {
+    struct Case { const char* step; int interval; };
+    const Case cases[] = {{"laiks(60000)", 60000}, {"laiks(100000)", 100000}, {"laiks(2.5)", 2},
+                          {"laiks(1e12)", 2147483647}, {"laiks(-5)", 0}, {"laiks(abc)", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        app.reset();
+        pamati::resetGameWideVariables();
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        mainData = kMainData + "[m]\nsolis0=" + c.step + "\n";
+        SKATS& s = play("m", 7);
+        EXPECT_EQ(s.laiks.Interval.get(), c.interval);
+    }
+}
+
+// ---------------------------------------------------------------- alarm clocks
+
+TEST_F(SkatsMovie, AnAlarmOfOneMinuteLoadsItsClockScriptOnceAndRecordsIt) {
+    mainData += "[pulkstenis0]\nsolis=zin-Labrit\nsolis1=stop\nskaits= 2\n";
+    SKATS& s = startGame();
+    forms::Timer& t = arm(s, 0, 60000);
+    WriteIni(pamati::saveCopyFilePath, "laiks", "laiks0", "1");
+    app.advance(59999);
+    EXPECT_EQ(ReadIni(pamati::saveFilePath, "laiks", "laiks0", ""), "1");
+    app.advance(1);
+    EXPECT_EQ(ReadIni(pamati::saveFilePath, "laiks", "laiks0", ""), "0");
+    EXPECT_EQ(s.Komandu_liste.List(0), "zin-Labrit");
+    EXPECT_EQ(s.Komandu_liste.List(1), "stop");
+    EXPECT_FALSE(t.Enabled);
+    app.advance(120000);
+    EXPECT_FALSE(t.Enabled);
+}
+
+TEST_F(SkatsMovie, AClockScriptOverwritesTheListFromTheTopAndKeepsOlderLines) {
+    mainData += "[pulkstenis3]\nsolis=zin-a\nsolis1=zin-b\nsolis3=zin-nav\n";
+    SKATS& s = startGame();
+    app.dispatch([&] {
+        s.Komandu_liste.Clear();
+        for (const char* line : {"v0", "v1", "v2", "v3"}) s.Komandu_liste.AddItem(line);
+    });
+    arm(s, 3, 10);
+    app.advance(10);
+    EXPECT_EQ(s.Komandu_liste.List(0), "zin-a");
+    EXPECT_EQ(s.Komandu_liste.List(1), "zin-b");
+    EXPECT_EQ(s.Komandu_liste.List(2), "v2");  // "solis2" is missing: loading stops there
+    EXPECT_EQ(s.Komandu_liste.List(3), "v3");
+    EXPECT_EQ(ReadIni(pamati::saveFilePath, "laiks", "laiks3", ""), "0");
+}
+
+// Needs the runner.
+TEST_F(SkatsMovie, TheClockScriptRuns) {
+    mainData += "[pulkstenis0]\nsolis=zin-Labrit\nsolis1=stop\n";
+    SKATS& s = startGame();
+    arm(s, 0, 60000);
+    app.advance(60000);
+    EXPECT_EQ(s.Info.Caption, "Labrit");
+    EXPECT_TRUE(s.paklaji.Visible);
+}
+
+// Needs the runner and the alarm command: a clock that arms itself again keeps going.
+TEST_F(SkatsMovie, AClockScriptThatArmsItsOwnAlarmKeepsThatArming) {
+    mainData += "[pulkstenis0]\nsolis=laiks(1000)0\nsolis1=stop\n";
+    SKATS& s = startGame();
+    forms::Timer& t = arm(s, 0, 1000);
+    app.advance(1000);
+    EXPECT_TRUE(t.Enabled);
+    EXPECT_EQ(ReadIni(pamati::saveFilePath, "laiks", "laiks0", ""), "1");
+    app.advance(1000);
+    EXPECT_TRUE(t.Enabled);
+}
+
+}  // namespace

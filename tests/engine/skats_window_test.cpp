@@ -1,0 +1,329 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "INISprt.h"
+#include "skats_world.h"
+
+namespace {
+
+using forms::the;
+
+class SkatsWindow : public SkatsWorld {
+protected:
+    std::string save(const char* section, const char* key) {
+        return ReadIni(pamati::saveFilePath, section, key, "<none>");
+    }
+    // Esc, Yes: the panel asks for the name, the name box holds `name`.
+    void askForName(SKATS& s, const std::string& name) {
+        app.keyPress(forms::vbKeyEscape);
+        clickOn(s, s.jaa);
+        s.Vieta.Text = name;
+    }
+};
+
+// ---------------------------------------------------------------- keys
+
+TEST_F(SkatsWindow, BagKeysOpenTheBagOverTheViewWithTheKeptHands) {
+    struct Case { int key; bool opens; };
+    const Case cases[] = {{'s', true}, {'i', true}, {'z', true}, {'/', true}, {' ', true},
+                          {'S', false}, {'x', false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(1, static_cast<char>(c.key)));
+        app.reset();
+        pamati::resetGameWideVariables();
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        SKATS& s = startGame();
+        s.Left = 450;
+        s.Top = 300;
+        app.keyPress(c.key);
+        soma& bag = the<soma>();
+        EXPECT_EQ(bag.Visible.get(), c.opens);
+        if (!c.opens) continue;
+        EXPECT_EQ(bag.Left, 450);
+        EXPECT_EQ(bag.Top, 300);
+        EXPECT_EQ(bag.Width, s.Width);
+        EXPECT_EQ(bag.Picture, s.Picture);
+        EXPECT_EQ(bag.rokaKreisah.Caption, "nazis");
+        EXPECT_EQ(bag.rokaLabah.Caption, "cirvis");
+    }
+}
+
+TEST_F(SkatsWindow, EscOpensThePanelSavingTheBagAndEscClosesIt) {
+    SKATS& s = startGame();
+    ASSERT_FALSE(s.jaanee.Visible);
+    app.keyPress(forms::vbKeyEscape);
+    EXPECT_TRUE(s.jaanee.Visible);
+    EXPECT_FALSE(s.Vieta.Visible);
+    EXPECT_EQ(s.jaanee.Caption, "Saglabaht spehli?");
+    EXPECT_EQ(save("ielaade", "index"), "speele.tvk");
+
+    app.keyPress(forms::vbKeyEscape);
+    EXPECT_FALSE(s.jaanee.Visible);
+    EXPECT_FALSE(s.kaajaunu.Visible);
+    EXPECT_TRUE(s.KeyPreview);
+    EXPECT_FALSE(app.ended());
+}
+
+// ---------------------------------------------------------------- the panel
+
+TEST_F(SkatsWindow, YesSaveNoMakesANamedSaveAndReturnsToTheGame) {
+    SKATS& s = startGame();
+    app.keyPress(forms::vbKeyEscape);
+    clickOn(s, s.jaa);
+    EXPECT_EQ(s.jaanee.Caption, "Saglabaht kah ... ?");
+    EXPECT_TRUE(s.Vieta.Visible);
+    EXPECT_TRUE(s.kaajaunu.Visible);
+    EXPECT_FALSE(s.KeyPreview);
+    EXPECT_EQ(save("Viskas", "bilde"), "sakums.png");
+    EXPECT_EQ(save("Viskas", "skats"), "sakums");
+
+    // Key preview is off: typed letters reach the name box, not the bag keys.
+    for (int i = 0; i < 20; ++i) app.keyPress(forms::vbKeyBack);
+    app.typeText("manaspele");
+    EXPECT_EQ(s.Vieta.Text, "manaspele");
+    EXPECT_FALSE(the<soma>().Visible);
+
+    clickOn(s, s.kaajaunu);
+    EXPECT_EQ(s.jaanee.Caption, "Beigt spehli?...");
+    EXPECT_FALSE(s.Vieta.Visible);
+    EXPECT_FALSE(s.kaajaunu.Visible);
+    ASSERT_TRUE(exists("manaspele.sag"));
+    EXPECT_EQ(read("manaspele.sag"), read("spele.sag"));
+    EXPECT_TRUE(app.msgBoxLog.empty());
+
+    clickOn(s, s.nee);
+    EXPECT_FALSE(s.jaanee.Visible);
+    EXPECT_TRUE(s.KeyPreview);
+    EXPECT_FALSE(app.ended());
+    app.keyPress('s');
+    EXPECT_TRUE(the<soma>().Visible);
+}
+
+TEST_F(SkatsWindow, NamedSaveReplacesAFileOfThatName) {
+    SKATS& s = startGame();
+    write("vecs.sag", "[vecs]\nx=1\n");
+    askForName(s, "vecs");
+    clickOn(s, s.kaajaunu);
+    EXPECT_EQ(read("vecs.sag"), read("spele.sag"));
+}
+
+TEST_F(SkatsWindow, AnInvalidSaveNameIsRefusedAndThePanelStaysOpen) {
+    const char* names[] = {"", "..", "../ara", "mape/speele", "mape\\speele", "a\x01" "b", "a\tb"};
+    SKATS& s = startGame();
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        app.msgBoxLog.clear();
+        askForName(s, name);
+        clickOn(s, s.kaajaunu);
+        EXPECT_FALSE(app.ended());
+        ASSERT_EQ(app.msgBoxLog.size(), 1u);
+        EXPECT_EQ(s.jaanee.Caption, "Saglabaht kah ... ?");
+        EXPECT_TRUE(s.Vieta.Visible);
+        EXPECT_TRUE(s.kaajaunu.Visible);
+        clickOn(s, s.Image1);
+    }
+    EXPECT_FALSE(exists(".sag"));
+    EXPECT_FALSE(std::filesystem::exists(dir.parent_path() / "ara.sag"));
+}
+
+TEST_F(SkatsWindow, AFailedCopyShowsAMessageAndLeavesThePanelOpen) {
+    SKATS& s = startGame();
+    askForName(s, "manaspele");
+    std::filesystem::remove(dir / "spele.sag");
+    clickOn(s, s.kaajaunu);
+    EXPECT_FALSE(app.ended());
+    ASSERT_EQ(app.msgBoxLog.size(), 1u);
+    EXPECT_NE(app.msgBoxLog[0].prompt.find("manaspele.sag"), std::string::npos);
+    EXPECT_EQ(s.jaanee.Caption, "Saglabaht kah ... ?");
+    EXPECT_TRUE(s.Vieta.Visible);
+}
+
+TEST_F(SkatsWindow, ClosePictureHidesThePanelAndEscReopensItAtTheFirstQuestion) {
+    SKATS& s = startGame();
+    app.keyPress(forms::vbKeyEscape);
+    clickOn(s, s.jaa);
+    clickOn(s, s.Image1);
+    EXPECT_FALSE(s.jaanee.Visible);
+    EXPECT_TRUE(s.KeyPreview);
+    app.keyPress(forms::vbKeyEscape);
+    EXPECT_TRUE(s.jaanee.Visible);
+    EXPECT_EQ(s.jaanee.Caption, "Saglabaht spehli?");
+    EXPECT_FALSE(s.Vieta.Visible);
+}
+
+TEST_F(SkatsWindow, SaveWithTheNameBoxHiddenOnlyAsksForTheName) {
+    SKATS& s = startGame();
+    askForName(s, "viens");
+    clickOn(s, s.Image1);  // the Save button stays as it was left
+    app.keyPress(forms::vbKeyEscape);
+    ASSERT_EQ(s.jaanee.Caption, "Saglabaht spehli?");
+    ASSERT_FALSE(s.Vieta.Visible);
+    clickOn(s, s.kaajaunu);
+    EXPECT_TRUE(s.Vieta.Visible);
+    EXPECT_EQ(s.jaanee.Caption, "Saglabaht kah ... ?");
+    EXPECT_FALSE(exists("viens.sag"));
+}
+
+// Ending at once: no closing step, so nothing more is written and the save stays where it is.
+TEST_F(SkatsWindow, NoAtTheFirstQuestionEndsTheGameAtOnce) {
+    SKATS& s = startGame();
+    app.keyPress(forms::vbKeyEscape);
+    const std::string before = read("spele.sag");
+    clickOn(s, s.nee);
+    EXPECT_TRUE(app.endedAtOnce());
+    EXPECT_TRUE(app.isLoaded<SKATS>());
+    EXPECT_EQ(read("spele.sag"), before);
+}
+
+TEST_F(SkatsWindow, YesAtTheEndQuestionEndsTheGameAtOnceKeepingBothSaves) {
+    SKATS& s = startGame();
+    askForName(s, "beigas");
+    clickOn(s, s.kaajaunu);
+    ASSERT_EQ(s.jaanee.Caption, "Beigt spehli?...");
+    const std::string before = read("spele.sag");
+    clickOn(s, s.jaa);
+    EXPECT_TRUE(app.endedAtOnce());
+    EXPECT_EQ(read("spele.sag"), before);
+    EXPECT_EQ(read("beigas.sag"), before);
+}
+
+// ---------------------------------------------------------------- mouse and F1
+
+TEST_F(SkatsWindow, PressMarksTheActingHandAndReleaseActsWherever) {
+    struct Case { int button; const char* item; bool leftBold; };
+    const Case cases[] = {{forms::vbLeftButton, "nazis", true}, {forms::vbRightButton, "cirvis", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        app.reset();
+        pamati::resetGameWideVariables();
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        SKATS& s = startGame();
+        FONS& fons = the<FONS>();
+        app.mouseDown(c.button, s.Left + 1000, s.Top + 4000);
+        EXPECT_EQ(s.activeButton, c.button);
+        EXPECT_EQ(pamati::actingItem, c.item);
+        EXPECT_EQ(fons.rokaKreisah.Font.bold, c.leftBold);
+        EXPECT_EQ(fons.rokaLabah.Font.bold, !c.leftBold);
+        // Off the field and released outside every field: nothing runs.
+        app.mouseMove(c.button, s.Left + 9000, s.Top + 6001);
+        app.mouseUp(c.button, s.Left + 9000, s.Top + 6001);
+        EXPECT_FALSE(fons.rokaKreisah.Font.bold);
+        EXPECT_FALSE(fons.rokaLabah.Font.bold);
+        EXPECT_EQ(s.clickX, 9000);
+        EXPECT_EQ(s.clickY, 6001);
+        EXPECT_NE(s.Info.Caption, "Akmens");
+        EXPECT_FALSE(app.ended());
+    }
+}
+
+TEST_F(SkatsWindow, MiddleButtonOpensTheBagAndRunsNoField) {
+    SKATS& s = startGame();
+    pamati::actingItem = "x";
+    app.click(forms::vbMiddleButton, s.Left + 1000, s.Top + 4000);
+    EXPECT_EQ(s.activeButton, forms::vbMiddleButton);
+    EXPECT_EQ(pamati::actingItem, "x");
+    EXPECT_TRUE(the<soma>().Visible);
+    EXPECT_NE(s.Info.Caption, "Akmens");
+}
+
+// Needs the hit test and the runner.
+TEST_F(SkatsWindow, ClickOnAFieldRunsItsTaskScript) {
+    SKATS& s = startGame();
+    app.click(forms::vbLeftButton, s.Left + 1000, s.Top + 4000);
+    EXPECT_EQ(s.Info.Caption, "Akmens");
+    EXPECT_TRUE(s.paklaji.Visible);
+}
+
+TEST_F(SkatsWindow, F1StartsTheHerosConversationFromItsRootEachTime) {
+    dialogues = "[Vilp]\nsaka=Kas es esmu?\nteica=Varonis\nizva=2\nsaka2=Tieshaam\n";
+    SKATS& s = startGame();
+    app.keyUp(forms::vbKeyF1);
+    EXPECT_EQ(pamati::talkPartner, "Vilp");
+    EXPECT_EQ(s.Info.Caption, "Kas es esmu?");
+    EXPECT_TRUE(s.teic1.Visible);
+    EXPECT_TRUE(s.burblis.Visible);
+    clickOn(s, s.teic1);
+    EXPECT_EQ(s.Info.Caption, "Tiešām");
+    app.keyUp(forms::vbKeyF1);
+    EXPECT_EQ(s.dialogueNode, "");
+    EXPECT_EQ(s.Info.Caption, "Kas es esmu?");
+}
+
+// ---------------------------------------------------------------- closing
+
+class SkatsClosing : public SkatsWindow {
+protected:
+    std::filesystem::path oldCwd;
+    void SetUp() override {
+        SkatsWindow::SetUp();
+        oldCwd = std::filesystem::current_path();
+        std::filesystem::current_path(dir);
+    }
+    void TearDown() override {
+        std::filesystem::current_path(oldCwd);
+        SkatsWindow::TearDown();
+    }
+    void writeBatch() {
+        std::ofstream(dir / "stopsnd.bat", std::ios::binary) << "#!/bin/sh\necho ran >> bat.txt\n";
+        std::filesystem::permissions(dir / "stopsnd.bat", std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add);
+    }
+    std::string waitFor(const char* name) {
+        for (int i = 0; i < 200 && !exists(name); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return read(name);
+    }
+};
+
+TEST_F(SkatsClosing, ClosingRunsTheBatchFileAndSavesTheViewAndHands) {
+    writeBatch();
+    SKATS& s = startGame();
+    FONS& fons = the<FONS>();
+    fons.rokaKreisah.Caption = "maize";
+    fons.rokaLabah.Caption = "nekas";
+    WriteIni(pamati::saveFilePath, "Viskas", "bilde", "cits.png");
+    sound->calls.clear();
+
+    app.dispatch([&] { forms::Unload<SKATS>(forms::vbFormControlMenu); });
+
+    EXPECT_FALSE(app.isLoaded<SKATS>());
+    EXPECT_TRUE(app.isLoaded<FONS>());
+    EXPECT_FALSE(app.ended());
+    (void)s;
+    EXPECT_EQ(save("Viskas", "bilde"), "sakums.png");
+    EXPECT_EQ(save("Viskas", "skats"), "sakums");
+    EXPECT_EQ(save("Stringi", "rokapakreisi"), "maize");
+    EXPECT_EQ(save("Stringi", "rokapalabi"), "nekas");
+    bool klPlayed = false;
+    for (const auto& c : sound->calls)
+        if (c.what == "wave" && c.file == path("kl.wav") && !c.loop) klPlayed = true;
+    EXPECT_TRUE(klPlayed);
+    EXPECT_EQ(waitFor("bat.txt"), "ran\n");
+}
+
+TEST_F(SkatsClosing, WithoutTheBatchFileClosingStillSaves) {
+    startGame();
+    app.dispatch([&] { forms::Unload<SKATS>(forms::vbFormControlMenu); });
+    EXPECT_FALSE(app.isLoaded<SKATS>());
+    EXPECT_FALSE(app.ended());
+    EXPECT_EQ(save("Viskas", "skats"), "sakums");
+}
+
+TEST_F(SkatsClosing, EndingAtOnceRunsNoBatchFile) {
+    writeBatch();
+    SKATS& s = startGame();
+    app.keyPress(forms::vbKeyEscape);
+    clickOn(s, s.nee);
+    ASSERT_TRUE(app.endedAtOnce());
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(exists("bat.txt"));
+}
+
+}  // namespace
