@@ -1,0 +1,158 @@
+// The script runner: stop lines, jumps, conditions, blocks, button conditions, the separator,
+// the end of the program, and the task lines of a clicked field.
+#include <string>
+#include <vector>
+
+#include "started_game.h"
+
+namespace {
+
+struct RunCase {
+    const char* what;
+    std::vector<std::string> lines;
+    std::string trace;
+    int button = 1;
+};
+
+std::string m(const std::string& x) { return "[T]=[T]+" + x; }
+
+class Runner : public StartedGame, public ::testing::WithParamInterface<RunCase> {};
+
+TEST_P(Runner, RunsTheLinesInOrder) {
+    const RunCase& c = GetParam();
+    start().activeButton = c.button;
+    EXPECT_EQ(run(c.lines), c.trace) << c.what;
+    EXPECT_FALSE(pamati::commandListLoaded);
+    EXPECT_FALSE(app.ended()) << c.what;
+    EXPECT_EQ(forms::the<SKATS>().blockDepth, 0);
+}
+
+const RunCase runCases[] = {
+    {"stop ends the run", {m("a"), "stop", m("b")}, "a"},
+    {"an empty line ends the run", {m("a"), "", m("b")}, "a"},
+    {"a line of blanks is no stop", {m("a"), "  ", m("b")}, "ab"},
+    {"jump and return", {"uz 3", m("a"), "stop", m("b"), "atpakal"}, "ba"},
+    {"atpakalj returns too", {"uz 3", m("a"), "stop", m("b"), "atpakalj"}, "ba"},
+    {"ejuz jumps", {"ejuz 2", m("a"), m("b")}, "b"},
+    {"ej jumps", {"ej 2", m("a"), m("b")}, "b"},
+    {"ej without blank is no command", {"ej2", m("a")}, "a"},
+    {"jump target ends at a blank", {"uz 2 x", m("a"), m("b")}, "b"},
+    {"jump target from a variable", {"[J]=3", "uz [J]", m("a"), m("b")}, "b"},
+    {"return before any jump goes to line 0", {m("a"), "ja ([T]=a)3 4", "stop", "atpakal", "stop"}, "aa"},
+    {"jump past the end ends the run", {"uz 7", m("a")}, ""},
+    {"jump to 1024 ends the run", {"uz 1024", m("a")}, ""},
+    {"negative jump ends the run", {"uz -1", m("a")}, ""},
+    {"jump far out of range ends the run", {"uz 40000", m("a")}, ""},
+    {"jump far below the range ends the run", {"uz -40000", m("a")}, ""},
+
+    {"true block", {"ja (1=1);", m("x"), "ne", m("y"), "+++", m("z")}, "xz"},
+    {"false block runs the alternative", {"ja (1=2);", m("x"), "ne", m("y"), "+++", m("z")}, "yz"},
+    {"false block without alternative", {"ja (1=2);", m("x"), "+++", m("z")}, "z"},
+    {"skip passes a --- block whole", {"ja (1=2);", "---", m("a"), "+++", "ne", m("b"), "+++"}, "b"},
+    {"nested condition is skipped whole",
+     {"ja (1=2);", "ja (1=1);", m("a"), "ne", m("b"), "+++", "ne", m("c"), "+++", m("d")}, "cd"},
+    {"a line beginning with ja opens a block in a skip",
+     {"ja (1=2);", "jaunais", "ne", m("a"), "+++", m("b"), "+++", m("c")}, "c"},
+    {"jaunais is no command while running", {"jaunais", m("a")}, "a"},
+    {"a line beginning with ne skips", {"nekas", m("a"), "+++", m("b")}, "b"},
+    {"--- blocks nest", {"---", "---", m("a"), "+++", m("b"), "+++", m("c")}, "c"},
+    {"+++ alone does nothing", {"+++", m("a")}, "a"},
+
+    {"number form, false", {"ja (1=2)4 7", "stop", "stop", "stop", m("f"), "stop", "stop", m("s")}, "s"},
+    {"number form, true", {"ja (1=1)4 7", "stop", "stop", "stop", m("f"), "stop", "stop", m("s")}, "f"},
+    {"number form, empty T goes to line 0", {m("s"), "ja ([T]=s) 5 4", "stop", "stop", "stop", m("e")}, "sse"},
+    {"number form, negative target ends", {"ja (1=1)-5 2", m("a"), m("b")}, ""},
+
+    {"condition without operator ends the run", {"ja (11);", m("a")}, ""},
+    {"condition without ) ends the run", {"ja (1=1;", m("a")}, ""},
+    {"condition without ; or blank ends the run", {"ja (1=1)", m("a")}, ""},
+    {"operator right after the keyword ends the run", {"ja =1);", m("a")}, ""},
+    {"skip without +++ ends the run", {"ne", m("a")}, ""},
+    {"--- without +++ ends the run", {"---", m("a"), "---", m("b")}, ""},
+    {"false condition without +++ ends the run", {"ja (1=2);", m("a"), "ja (1=1);"}, ""},
+
+    {"left button runs :kpoga:", {":kpoga:", m("r"), "+++", m("e")}, "re", 1},
+    {"right button skips :kpoga:", {":kpoga:", m("r"), "+++", m("e")}, "e", 2},
+    {"left button skips :lpoga:", {":lpoga:", m("r"), "+++", m("e")}, "e", 1},
+    {"right button runs :lpoga:", {":lpoga:", m("r"), "+++", m("e")}, "re", 2},
+    {":2poga: never runs", {":2poga:", m("r"), "+++", m("e")}, "e", 2},
+
+    {"separator runs the rest", {"|" + m("a"), m("b")}, "ab"},
+    {"separator alone does nothing", {"|", m("b")}, "b"},
+    {"assignment does not run after its |", {"[X]=abc|" + m("a"), m("b")}, "b"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Lines, Runner, ::testing::ValuesIn(runCases));
+
+struct ConditionCase {
+    const char* condition;
+    bool holds;
+};
+
+class Condition : public StartedGame, public ::testing::WithParamInterface<ConditionCase> {};
+
+TEST_P(Condition, ChoosesTheBlock) {
+    start();
+    const std::string expected = GetParam().holds ? "y" : "n";
+    EXPECT_EQ(run({std::string("ja (") + GetParam().condition + ");", m("y"), "ne", m("n"), "+++"}), expected)
+        << GetParam().condition;
+}
+
+const ConditionCase conditionCases[] = {
+    {"5>=3", true},     {"5=>3", true},      {"3>=5", false},   {"abc<>abc", false}, {"abc<>abd", true},
+    {"abc=ABC", false}, {"abc=abc", true},   {"10>9", true},    {"9<10", true},      {"2<=2", true},
+    {"3=<2", false},    {"a==a", false},     {"1<<2", false},   {"2>>1", false},     {"1><2", false},
+    {"[NAV]=", true},   {"80abc>79", true},  {"abc<1", true},   {";5=5", true},      {"[S]=5", true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Operators, Condition, ::testing::ValuesIn(conditionCases));
+
+class RunnerState : public StartedGame {};
+
+TEST_F(RunnerState, AListLongerThan1024LinesRunsUpToLine1023) {
+    start();
+    std::vector<std::string> lines(1030, "[N]=[N]+1");
+    run(lines);
+    EXPECT_EQ(var("N"), "1024");
+}
+
+TEST_F(RunnerState, EndingTheProgramStopsAtOnce) {
+    start();
+    EXPECT_EQ(run({m("a"), "-beigt-", m("b")}), "a");
+    EXPECT_TRUE(app.endedAtOnce());
+}
+
+TEST_F(RunnerState, ResumptionStartsAfterTheInterruptedLine) {
+    SKATS& s = start();
+    s.resumeScript = true;
+    s.resumeIndex = 1;
+    EXPECT_EQ(run({m("a"), m("b"), m("c")}), "c");
+    EXPECT_FALSE(s.resumeScript);
+}
+
+TEST_F(RunnerState, FieldLinesAreReloadedOverOlderOnes) {
+    extraMainData = "[tur]\nbilde=skats.bmp\n"
+                    "garskom0=[T]=[T]+a\ngarskom1=[T]=[T]+b\ngarskom2=[T]=[T]+c\ngarskom3=[T]=[T]+d\n"
+                    "iiskom0=[T]=[T]+x\niiskom1=[T]=[T]+y\n"
+                    "tukshskom0=[T]=[T]+p\ntukshskom1=\ntukshskom2=[T]=[T]+q\n";
+    SKATS& s = start();
+    s.Komandu_liste.Clear();
+    pamati::activeView = "tur";
+    auto click = [&](const char* field) {
+        WriteIni(pamati::saveFilePath, "mainigie", "T", "");
+        pamati::fieldId = field;
+        pamati::commandListLoaded = false;
+        app.dispatch([&s] { s.Hvaloda(); });
+        return trace();
+    };
+    EXPECT_EQ(click("gars"), "abcd");
+    EXPECT_EQ(click("iis"), "xycd");
+    // A stored empty line is loaded and stops the run there.
+    EXPECT_EQ(click("tukshs"), "p");
+    EXPECT_EQ(s.Komandu_liste.List(1), "");
+    // A field with no lines loads one empty line 0.
+    EXPECT_EQ(click("nav"), "");
+    EXPECT_EQ(s.Komandu_liste.List(0), "");
+}
+
+}  // namespace
