@@ -105,6 +105,7 @@ protected:
     void press(const forms::Control& c, int button = forms::vbLeftButton) { app.click(button, centreX(c), centreY(c)); }
     void hover(const forms::Control& c) { app.mouseMove(0, centreX(c), centreY(c)); }
 
+public:
     // A save whose bag list holds item i at entry i for the given entries, "nekas" elsewhere.
     static std::string saveWithList(const std::vector<std::pair<int, std::string>>& entries,
                                     const std::string& more = "") {
@@ -113,6 +114,7 @@ protected:
         return s + more;
     }
 
+protected:
     std::vector<std::string> commandLines() { return forms::the<SKATS>().Komandu_liste.items(); }
 
     std::string mainData;
