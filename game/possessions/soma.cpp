@@ -89,9 +89,9 @@ void soma::design() {
     cilvc.Stretch = true;
     place(BRUNAS, 415, 206, 96, 96);
     BRUNAS.Stretch = true;
-    place(bruna, 388, 308, 150, 18);
+    place(bruna, 388, 312, 150, 18);
     textLabel(bruna, "nekas", 2, false);
-    place(brunu_indikahtors, 425, 328, 76, 18);
+    place(brunu_indikahtors, 425, 332, 76, 18);
     textLabel(brunu_indikahtors, "0", 2, true);
 
     const int tokenTop = 380;
