@@ -34,7 +34,7 @@ void SKATS::designMessages() {
 
     Info.Container = &paklaji;
     Info.Move(60, 60, 5280, 930);
-    Info.Font = {"Courier New", 10, true, false};
+    Info.Font = {"Courier New", 10, false, false};
     Info.BackStyle = 0;
     Info.BackColor = 0xFAF6F4;
     Info.ForeColor = 0x402020;
