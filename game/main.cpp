@@ -1,4 +1,6 @@
 // The game program: the background window FONS runs the whole start-up when it is created.
+#include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -8,10 +10,7 @@
 #include "files.h"
 #include "forms.h"
 
-#if __has_include("forms_sdl.h")
 #include "forms_sdl.h"
-#define TUVOLK_HAS_SDL_HOST 1
-#endif
 
 namespace {
 
@@ -22,15 +21,6 @@ std::filesystem::path executableFolder(const char* argv0) {
     return exe.parent_path();
 }
 
-// The host window when the SDL layer is built in; without it the game runs headless.
-std::unique_ptr<forms::Backend> hostBackend() {
-#ifdef TUVOLK_HAS_SDL_HOST
-    return forms::makeSdlBackend();
-#else
-    return nullptr;
-#endif
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -38,10 +28,15 @@ int main(int argc, char** argv) {
     platform::setProgramFolder(executableFolder(argv[0]));
 
     auto& app = forms::Application::instance();
-    app.reset(hostBackend());
     // The screen is exactly the background window, which the start-up centres on it.
     app.screenWidth = FONS::designWidth;
     app.screenHeight = FONS::designHeight;
+    try {
+        app.reset(forms::makeSdlBackend(app));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "Tuvolk: %s\n", e.what());
+        return 1;
+    }
 
     // Closing the host window closes the world view with its closing steps, then the
     // background with its own, and ends the program.

@@ -1,0 +1,197 @@
+// The start-up of the background window: paths, the saved view, the entry scripts, the hands,
+// the money default, the reading speeds, the frame's activation, hand labels and unloading.
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "started_game.h"
+
+namespace {
+
+using forms::the;
+
+const char* otherView = "[mezs]\nbilde=skats.bmp\ndaudzums=0\nmezskom0=[T]=[T]+o\n";
+
+class Startup : public StartedGame {
+protected:
+    void SetUp() override {
+        StartedGame::SetUp();
+        entry = {mark("s")};
+        extraMainData = otherView;
+    }
+};
+
+TEST_F(Startup, FirstStartEntersTheStartViewOnce) {
+    start();
+    EXPECT_FALSE(app.ended());
+    EXPECT_EQ(trace(), "s");
+    EXPECT_EQ(pamati::activeView, "sakums");
+    EXPECT_TRUE(the<SKATS>().Picture != nullptr);
+    EXPECT_EQ(raw("spele.sag", "nauda"), "0");
+    EXPECT_EQ(raw("spele.sag", "skats"), "sakums");
+    EXPECT_EQ(raw("spele.sag", "bilde"), "skats.bmp");
+    EXPECT_EQ(the<FONS>().rokaKreisah.Caption, "nekas");
+    EXPECT_EQ(the<FONS>().rokaLabah.Caption, "nekas");
+    EXPECT_EQ(pamati::readingSpeed, 69);
+    EXPECT_EQ(pamati::saveFilePath, path("spele.sag"));
+    EXPECT_EQ(pamati::saveCopyFilePath, pamati::saveFilePath);
+    EXPECT_EQ(pamati::mainDataFilePath, path("galv.dat"));
+    EXPECT_EQ(pamati::creaturesFilePath, path("buut.dat"));
+    EXPECT_EQ(pamati::chestsFilePath, path("kast.dat"));
+    EXPECT_EQ(pamati::dialogueFilePath, path("runas.dat"));
+    EXPECT_EQ(pamati::itemsFilePath, path("prieks.dat"));
+    EXPECT_EQ(pamati::indexFileName, "speele.tvk");
+}
+
+struct SavedViewCase {
+    const char* save;
+    const char* shown;
+    const char* trace;
+    const char* left;
+};
+
+class SavedView : public Startup, public ::testing::WithParamInterface<SavedViewCase> {};
+
+TEST_P(SavedView, EntersTheSavedViewAndRunsTheStartViewsScriptOnce) {
+    saveText = GetParam().save;
+    start();
+    EXPECT_EQ(pamati::activeView, GetParam().shown);
+    EXPECT_EQ(trace(), GetParam().trace);
+    EXPECT_EQ(the<FONS>().rokaKreisah.Caption, GetParam().left);
+}
+
+const SavedViewCase savedViews[] = {
+    {"[Viskas]\nskats=sakums\n", "sakums", "s", "nekas"},
+    {"[Viskas]\nskats=mezs\n[Stringi]\nrokapakreisi=nazis\n", "mezs", "os", "nazis"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Saves, SavedView, ::testing::ValuesIn(savedViews));
+
+struct MoneyCase {
+    const char* save;
+    const char* after;
+};
+
+class Money : public Startup, public ::testing::WithParamInterface<MoneyCase> {};
+
+TEST_P(Money, IsWrittenOnlyWhenEmptyOrMissing) {
+    saveText = GetParam().save;
+    start();
+    EXPECT_EQ(raw("spele.sag", "nauda"), GetParam().after);
+}
+
+const MoneyCase moneyCases[] = {
+    {"[vispar]\nnauda=\n", "0"},
+    {"[vispar]\nnauda= 0\n", " 0"},
+    {"[vispar]\nnauda=abc\n", "abc"},
+    {"[vispar]\nnauda=25\n", "25"},
+    {"[Viskas]\nskats=sakums\n", "0"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Saves, Money, ::testing::ValuesIn(moneyCases));
+
+TEST_F(Startup, SaveFileWithoutItsIndexKeyIsSinifile) {
+    writeGame();
+    write("speele.tvk", "[index]\ngalv_dat=galv.dat\nskats=sakums\n");
+    app.dispatch([] { the<FONS>(); });
+    EXPECT_EQ(pamati::saveFilePath, path("sinifile.sag"));
+    EXPECT_TRUE(exists("sinifile.sag"));
+    EXPECT_EQ(pamati::itemsFilePath, path("!!!!error!!!"));
+}
+
+struct SpeedCase {
+    const char* config;
+    int interval;  // of the message that the entry script shows: 3 characters
+};
+
+class ReadingSpeed : public Startup, public ::testing::WithParamInterface<SpeedCase> {};
+
+TEST_P(ReadingSpeed, TimesTheStartupMessagesOnly) {
+    config = GetParam().config;
+    entry = {"zin-abc"};
+    SKATS& s = start();
+    EXPECT_FALSE(app.ended());
+    EXPECT_EQ(s.laiksZin.Interval.get(), GetParam().interval);
+    EXPECT_EQ(pamati::readingSpeed, 69);
+}
+
+const SpeedCase speedCases[] = {
+    {"", 301},                           // no settings file: 100
+    {"[uzstaad]\nVlas=150\n", 451},
+    {"[UZSTAAD]\nvlas= 150abc\n", 451},  // letter case, lenient reading
+    {"[uzstaad]\nVlas=40000\n", 3 * 32767 + 1},  // held at the whole-number range
+};
+
+INSTANTIATE_TEST_SUITE_P(Settings, ReadingSpeed, ::testing::ValuesIn(speedCases));
+
+TEST_F(Startup, ScreenFitsTheFrameAndTheWorldViewSitsBelowItsTop) {
+    app.screenWidth = FONS::designWidth + 3000;
+    app.screenHeight = FONS::designHeight + 1000;
+    SKATS& s = start();
+    FONS& f = the<FONS>();
+    EXPECT_EQ(f.Left, 1500);
+    EXPECT_EQ(f.Top, 500);
+    EXPECT_EQ(f.Width, s.Width);
+    EXPECT_EQ(s.Left, f.Left);
+    EXPECT_EQ(s.Top, f.Top + 200);
+    EXPECT_TRUE(s.Visible);
+    f.Show();
+    s.Left = 0;
+    // Clicking the strip of the frame brings the world view back over it.
+    app.activate(s);
+    app.click(1, f.Left + 6000, f.Top + 100);
+    EXPECT_EQ(s.Left, f.Left);
+    EXPECT_EQ(s.Top, f.Top + 200);
+    EXPECT_EQ(app.zOrder().back(), &s);
+}
+
+TEST_F(Startup, HandLabelShowsTheItemsDescription) {
+    start();
+    FONS& f = the<FONS>();
+    f.Show();
+    app.click(1, f.Left + f.rokaKreisah.Left + 100, f.Top + f.rokaKreisah.Top + 100);
+    EXPECT_EQ(the<SKATS>().Info.Caption, "Tuk\u0161a roka");
+    f.rokaLabah.Caption = "nazis";
+    app.click(1, f.Left + f.rokaLabah.Left + 3000, f.Top + f.rokaLabah.Top + 100);
+    EXPECT_EQ(the<SKATS>().Info.Caption, "Ass nazis");
+}
+
+TEST_F(Startup, WithoutIndexFilesThePictureLoadEndsTheProgram) {
+    app.msgBoxResponder = [](const forms::MsgBoxInfo&) { return forms::vbOK; };
+    app.dispatch([] { the<FONS>(); });
+    EXPECT_TRUE(app.endedAtOnce());
+    EXPECT_EQ(pamati::mainDataFilePath, path("!!!!error!!!"));
+}
+
+class StopSound : public Startup {
+protected:
+    std::filesystem::path before;
+    void SetUp() override {
+        Startup::SetUp();
+        before = std::filesystem::current_path();
+        std::filesystem::current_path(dir);
+    }
+    void TearDown() override {
+        std::filesystem::current_path(before);
+        Startup::TearDown();
+    }
+};
+
+TEST_F(StopSound, UnloadRunsTheBatchFileWhenItExists) {
+    start();
+    std::ofstream(dir / "stopsnd.bat") << "#!/bin/sh\ntouch ran\n";
+    std::filesystem::permissions(dir / "stopsnd.bat", std::filesystem::perms::owner_all);
+    app.dispatch([] { forms::Unload<FONS>(); });
+    for (int i = 0; i < 100 && !exists("ran"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_TRUE(exists("ran"));
+}
+
+TEST_F(StopSound, UnloadWithoutTheBatchFileDoesNothing) {
+    start();
+    app.dispatch([] { forms::Unload<FONS>(); });
+    EXPECT_FALSE(app.ended());
+    EXPECT_FALSE(app.isLoaded<FONS>());
+}
+
+}  // namespace
