@@ -1,0 +1,145 @@
+# Shared helpers for the end-to-end scripts: a fresh game folder per run, the real binary run
+# headless or under a private X server, and checks on the raw INI text it leaves behind.
+# Source it, then call e2e_init "$@" with the <bin dir> <source dir> arguments.
+
+set -uo pipefail
+
+E2E_FAILS=0
+
+e2e_init() {
+    E2E_BIN=$(cd "$1" && pwd)
+    E2E_SRC=$(cd "$2" && pwd)
+    E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/tuvolk-e2e.XXXXXX")
+    E2E_PIDS=()
+    trap e2e_cleanup EXIT
+    if [[ ! -x "$E2E_BIN/Tuvolk" ]]; then
+        echo "FATAL: $E2E_BIN/Tuvolk is missing" >&2
+        exit 1
+    fi
+}
+
+e2e_cleanup() {
+    local p
+    for p in "${E2E_PIDS[@]}"; do kill "$p" 2>/dev/null; done
+    for p in "${E2E_PIDS[@]}"; do wait "$p" 2>/dev/null; done
+    # Keep the folder of a failed run for a look at the files.
+    if (( E2E_FAILS == 0 )); then rm -rf "$E2E_TMP"; else echo "kept: $E2E_TMP" >&2; fi
+}
+
+fail() { echo "FAIL: $*" >&2; E2E_FAILS=$((E2E_FAILS + 1)); }
+pass() { echo "ok: $*"; }
+
+# Ends the script with the verdict.
+e2e_done() {
+    if (( E2E_FAILS > 0 )); then echo "$E2E_FAILS check(s) failed" >&2; exit 1; fi
+    echo "all checks passed"
+    exit 0
+}
+
+# --- game folders -------------------------------------------------------------------------
+
+# A fresh copy of the demo world with the binary in it; prints the folder.
+e2e_demo_world() {
+    local dir="$E2E_TMP/${1:-demo}"
+    mkdir -p "$dir"
+    cp -r "$E2E_SRC/data/demo/." "$dir/"
+    cp "$E2E_BIN/Tuvolk" "$dir/Tuvolk"
+    echo "$dir"
+}
+
+# An empty game folder with the binary in it; the caller writes the world's files.
+e2e_empty_world() {
+    local dir="$E2E_TMP/${1:-world}"
+    mkdir -p "$dir"
+    cp "$E2E_BIN/Tuvolk" "$dir/Tuvolk"
+    echo "$dir"
+}
+
+# Writes stdin to a file with CRLF line ends, as the data's home platform wrote them.
+crlf() { sed 's/\r$//; s/$/\r/' > "$1"; }
+
+# Appends lines (stdin) to a file, CRLF.
+crlf_append() { sed 's/\r$//; s/$/\r/' >> "$1"; }
+
+# Sets key=value in a section of an INI file (CRLF), adding the section or key when missing.
+# Used to change a copied world before a run, never to read the game's results.
+ini_put() { # file section key value
+    local f="$1" s="$2" k="$3" v="$4" tmp
+    tmp=$(mktemp "$E2E_TMP/ini.XXXXXX")
+    awk -v s="$s" -v k="$k" -v v="$v" '
+        function flush() { if (insec && !done) { print k "=" v "\r"; done = 1 } }
+        { line = $0; sub(/\r$/, "", line) }
+        line ~ /^\[.*\][ \t]*$/ {
+            flush(); name = line; sub(/^\[/, "", name); sub(/\][ \t]*$/, "", name)
+            insec = (tolower(name) == tolower(s)); if (insec) seen = 1
+        }
+        insec && !done && index(line, "=") {
+            key = substr(line, 1, index(line, "=") - 1)
+            if (tolower(key) == tolower(k)) { print k "=" v "\r"; done = 1; next }
+        }
+        insec && line == "" { flush() }
+        { print line "\r" }
+        END { if (!seen) print "[" s "]\r"; if (!done) print k "=" v "\r" }
+    ' "$f" > "$tmp" && mv "$tmp" "$f"
+}
+
+# --- reading the results ------------------------------------------------------------------
+
+# The raw text of a key in a section (CR kept out), or nothing when missing. Section and key
+# match without regard to letter case, as the game reads them.
+ini_raw() { # file section key
+    [[ -f "$1" ]] || return 1
+    awk -v s="$2" -v k="$3" '
+        { line = $0; sub(/\r$/, "", line) }
+        line ~ /^\[.*\]/ { name = line; sub(/^\[/, "", name); sub(/\].*$/, "", name); insec = (tolower(name) == tolower(s)); next }
+        insec && index(line, "=") {
+            key = substr(line, 1, index(line, "=") - 1)
+            if (tolower(key) == tolower(k)) { print substr(line, index(line, "=") + 1); found = 1; exit }
+        }
+        END { exit !found }
+    ' "$1"
+}
+
+# Checks that the section holds the exact line key=value ending in CRLF (blanks count).
+expect_line() { # file section "key=value"
+    local f="$1" s="$2" want="$3"
+    if [[ ! -f "$f" ]]; then fail "$(basename "$f") is missing (wanted [$s] $want)"; return; fi
+    if awk -v s="$s" -v want="$want" '
+        /^\[.*\]/ { name = $0; sub(/\r$/, "", name); sub(/^\[/, "", name); sub(/\].*$/, "", name); insec = (tolower(name) == tolower(s)); next }
+        insec && $0 == want "\r" { found = 1; exit }
+        END { exit !found }' "$f"; then
+        pass "[$s] $want"
+    else
+        local got
+        got=$(ini_raw "$f" "$s" "${want%%=*}") && got="'$got'" || got="(no such key)"
+        fail "$(basename "$f"): wanted [$s] '$want' CRLF, found $got"
+    fi
+}
+
+# Checks that a key is absent from a section.
+expect_no_key() { # file section key
+    local got
+    if got=$(ini_raw "$1" "$2" "$3"); then fail "$(basename "$1"): [$2] $3 should be absent, is '$got'"
+    else pass "[$2] $3 absent"; fi
+}
+
+# Every line of the file ends in CRLF (the game keeps the line ends a file uses).
+expect_crlf() {
+    if [[ ! -f "$1" ]]; then fail "$(basename "$1") is missing"; return; fi
+    if grep -qv $'\r$' "$1"; then fail "$(basename "$1") has lines without CR"
+    else pass "$(basename "$1") is CRLF throughout"; fi
+}
+
+# --- running headless ---------------------------------------------------------------------
+
+# Runs the game in its folder with no display and no sound device; the world must end itself
+# (a script line "-beigt-"). Sets E2E_RC; a run that hangs is killed and fails the check.
+e2e_run_headless() { # dir [seconds]
+    local dir="$1" secs="${2:-20}"
+    ( cd "$dir" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout -k 5 "$secs" ./Tuvolk \
+        > "$dir/.stdout" 2> "$dir/.stderr" )
+    E2E_RC=$?
+    if (( E2E_RC == 124 || E2E_RC == 137 )); then
+        fail "the game did not end within ${secs}s"
+    fi
+}
