@@ -74,6 +74,12 @@ sleep 0.5
 xdotool mousemove --window "$WID" 200 150 click 1
 wait_for "click 1 6000 4500"
 [[ $(grep -c '^click 1 6000 4500$' "$LOG") == 2 ]] || fail "the scaled click went elsewhere"
+import -window "$WID" "$WORK/half.png"
+for spot in "22 22 #FF0000" "50 50 #FFFFFF" "150 150 #404040"; do
+    read -r x y want <<<"$spot"
+    got=$(pixel "$WORK/half.png" "$x" "$y")
+    [[ $got == "$want" ]] || fail "scaled down, pixel $x,$y is $got, not $want"
+done
 
 xdotool key Escape
 wait_for "end"
