@@ -1,0 +1,84 @@
+// Entering a view: picture, save record, entry script, and the resumption of a script that
+// a view switch interrupted.
+#include "started_game.h"
+
+namespace {
+
+using forms::the;
+
+class Views : public StartedGame {
+protected:
+    void SetUp() override {
+        StartedGame::SetUp();
+        entry = {mark("s")};
+        extraMainData =
+            "[mezs]\nbilde=skats.bmp\ndaudzums=1\nmezskom0=[T]=[T]+o\nmezskom1=[T]=[T]+p\n"
+            "[lauks]\nbilde=skats.bmp\nlaukskom0=[T]=[T]+l\n"
+            "[tukshs]\nbilde=nav.bmp\n"
+            "[pagalms]\ndurviskom0=[T]=[T]+a\ndurviskom1=->mezs\ndurviskom2=[T]=[T]+c\n";
+    }
+    std::string enter(const std::string& view) {
+        WriteIni(pamati::saveFilePath, "mainigie", "T", "");
+        pamati::requestedView = view;
+        app.dispatch([] { the<SKATS>().uzskats(); });
+        return trace();
+    }
+};
+
+TEST_F(Views, EnteringRunsTheEntryScriptAndRecordsTheView) {
+    SKATS& s = start();
+    const auto before = s.Picture;
+    EXPECT_EQ(enter("mezs"), "op");
+    EXPECT_EQ(pamati::activeView, "mezs");
+    EXPECT_EQ(s.previousView, "sakums");
+    EXPECT_NE(s.Picture, before);
+    EXPECT_EQ(raw("spele.sag", "skats"), "mezs");
+    EXPECT_FALSE(s.paklaji.Visible);
+}
+
+TEST_F(Views, EnteringTheShownViewAgainRunsNoScript) {
+    SKATS& s = start();
+    WriteIni(pamati::saveFilePath, "Viskas", "skats", "cits");
+    const auto before = s.Picture;
+    EXPECT_EQ(enter("sakums"), "");
+    EXPECT_EQ(raw("spele.sag", "skats"), "sakums");
+    EXPECT_NE(s.Picture, before);  // loaded again
+}
+
+TEST_F(Views, ASwitchInAFieldScriptResumesAfterTheNewViewsEntry) {
+    SKATS& s = start();
+    WriteIni(pamati::saveFilePath, "mainigie", "T", "");
+    s.teic1.Visible = false;  // no conversation on
+    pamati::activeView = "pagalms";
+    pamati::fieldId = "durvis";
+    pamati::commandListLoaded = false;
+    app.dispatch([&s] { s.Hvaloda(); });
+    EXPECT_EQ(trace(), "aopc");
+    EXPECT_EQ(pamati::activeView, "mezs");
+    EXPECT_FALSE(s.scriptPending);
+    // A later view runs only its own entry script.
+    EXPECT_EQ(enter("lauks"), "l");
+}
+
+TEST_F(Views, APendingDialogueScriptResumesFromTheDialogueFile) {
+    SKATS& s = start();
+    write("runas.dat", "[zvejnieks]\nsaciitais2kom0=x\nsaciitais2kom1=[T]=[T]+d\nsaciitais2kom2=stop\n"
+                       "saciitais2kom3=[T]=[T]+z\n");
+    pamati::talkPartner = "zvejnieks";
+    s.dialogueNode = "2";
+    s.scriptPending = true;
+    s.pendingFromDialogue = true;
+    s.resumeIndex = 0;
+    EXPECT_EQ(enter("mezs"), "opd");
+    EXPECT_EQ(s.previousView, "zvejnieks");
+    EXPECT_FALSE(s.pendingFromDialogue);
+}
+
+TEST_F(Views, AViewWithoutItsPictureEndsTheProgram) {
+    start();
+    app.msgBoxResponder = [](const forms::MsgBoxInfo&) { return forms::vbOK; };
+    enter("tukshs");
+    EXPECT_TRUE(app.endedAtOnce());
+}
+
+}  // namespace
