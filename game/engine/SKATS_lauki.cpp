@@ -16,16 +16,9 @@ namespace {
 const char* const Missing = "!!!!error!!!";
 
 // The character lives in the sheet's labels.
-forms::Label* sheetLabel(const char* name) {
-    return dynamic_cast<forms::Label*>(forms::the<PT>().findControl(name));
-}
-double sheetValue(const char* name) {
-    forms::Label* l = sheetLabel(name);
-    return l ? pamati::LenientNumber(l->Caption) : 0;
-}
-void addToSheet(const char* name, double amount) {
-    if (forms::Label* l = sheetLabel(name))
-        l->Caption = pamati::PlainNumberText(pamati::LenientNumber(l->Caption) + amount);
+double sheetValue(const forms::Label& label) { return pamati::LenientNumber(label.Caption); }
+void addToSheet(forms::Label& label, double amount) {
+    label.Caption = pamati::PlainNumberText(sheetValue(label) + amount);
 }
 
 // The field count is converted strictly: anything but a number (blanks around it allowed) is a
@@ -139,6 +132,7 @@ void SKATS::notiek() {
             prieks_lietot();
             return;
         }
+        PT& pt = forms::the<PT>();
         double difficulty = byteValue(3 * creatureSenses + 2 * creatureAgility);
         for (int i = 0; i < 2; ++i) {
             platform::Randomize();
@@ -146,16 +140,16 @@ void SKATS::notiek() {
             double extra = creatureSenses == 0 ? 0 : std::floor(difficulty / creatureSenses * r);
             difficulty = byteValue(extra + difficulty);
         }
-        if (sheetValue("Zaglis") >= difficulty) {
+        if (sheetValue(pt.Zaglis) >= difficulty) {
             kastee();
-            addToSheet("Pieredze", difficulty);
+            addToSheet(pt.Pieredze, difficulty);
         } else {
-            double player = (sheetValue("Spehks") + sheetValue("Manjas") + sheetValue("Veiklihba") +
-                             sheetValue("Iespaidihgums")) / 3;
+            double player = (sheetValue(pt.Spehks) + sheetValue(pt.Manjas) + sheetValue(pt.Veiklihba) +
+                             sheetValue(pt.Iespaidihgums)) / 3;
             double creature = (creatureAgility + creatureSenses + creatureStrength) / 3;
             if (player <= creature) {
                 kauja();
-                addToSheet("Pieredze", std::floor(difficulty / 4));
+                addToSheet(pt.Pieredze, std::floor(difficulty / 4));
             } else {
                 Info.Caption = "Hei! Ko tu dari???";
                 raad();
@@ -163,25 +157,26 @@ void SKATS::notiek() {
                 WriteIni(pamati::saveFilePath, "Cilveeks", "gods", pamati::BlankNumberText(gods - 10));
             }
         }
-        addToSheet("Nogurums", std::floor(difficulty / 5));
+        addToSheet(pt.Nogurums, std::floor(difficulty / 5));
     } else if (kind == "kaste") {
         containerName = pamati::chestName;
-        auto picking = [&](const char* skill, const char* message) {
-            if (sheetValue(skill) >= lockLevel) {
+        auto picking = [&](forms::Label PT::*skill, const char* message) {
+            PT& pt = forms::the<PT>();
+            if (sheetValue(pt.*skill) >= lockLevel) {
                 kastee();
-                addToSheet("Pieredze", lockLevel);
+                addToSheet(pt.Pieredze, lockLevel);
                 WriteIni(pamati::chestsFilePath, pamati::chestName, "kastes_prasme", "");
             } else {
                 Info.Caption = message;
                 raad();
-                addToSheet("Pieredze", std::floor(lockLevel / 4));
+                addToSheet(pt.Pieredze, std::floor(lockLevel / 4));
             }
-            addToSheet("Nogurums", intQuotient(lockLevel, sheetValue("Prasmihgums")));
+            addToSheet(pt.Nogurums, intQuotient(lockLevel, sheetValue(pt.Prasmihgums)));
         };
         if (acting == "zaglis" && lockSkill == "Zaglis") {
-            picking("Zaglis", "Shii sleedzene tev par sarezhgjiitu.");
+            picking(&PT::Zaglis, "Shii sleedzene tev par sarezhgjiitu.");
         } else if (acting == "meistars" && lockSkill == "Meistars") {
-            picking("Meistars", "Tavas meistara speejas nav apmierinoshas.");
+            picking(&PT::Meistars, "Tavas meistara speejas nav apmierinoshas.");
         } else if (chestKey.empty() || chestKey == "nekas") {
             kastee();
         } else if (acting == chestKey) {
@@ -216,7 +211,7 @@ bool SKATS::somah() {
     // A full bag takes nothing.
     if (entry < 0) return false;
     bag.saraksts.SetList(entry, pickedItem);
-    if (forms::Control* tuksnis = bag.findControl("tuksnis")) tuksnis->Visible = false;
+    bag.tuksnis.Visible = false;
 
     Info.Visible = true;
     paklaji.Visible = true;
