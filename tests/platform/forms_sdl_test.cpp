@@ -5,7 +5,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace forms;
@@ -189,6 +191,26 @@ TEST_F(SdlBackendTest, ClosingTheWindowDuringABoxAnswersItThenCloses) {
     deliver();
     EXPECT_TRUE(Application::instance().ended());
     EXPECT_FALSE(Application::instance().isLoaded<Desk>());
+}
+
+// The box waits for its answer without running the program's timers meanwhile.
+TEST_F(SdlBackendTest, TimersWaitWhileABoxIsOpen) {
+    Desk& desk = the<Desk>();
+    int ticks = 0;
+    desk.clock.OnTimer = [&] { ++ticks; };
+    desk.clock.Interval = 5;
+    desk.clock.Enabled = true;
+    std::thread answerLater([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(80));
+        pushKey(SDL_KEYDOWN, SDLK_RETURN);
+    });
+    const long long start = Application::instance().now();
+    EXPECT_EQ(MsgBox("Gaidi.", vbOKOnly, "Tuvolk"), vbOK);
+    answerLater.join();
+    EXPECT_GE(Application::instance().now() - start, 70);
+    EXPECT_EQ(ticks, 0);
+    Application::instance().fireDueTimers();
+    EXPECT_EQ(ticks, 1) << "a late timer ticks once, not once for each missed interval";
 }
 
 TEST_F(SdlBackendTest, WaitsForTheDeadlineAndTheLoopRunsTimers) {
