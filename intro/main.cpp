@@ -1,1 +1,3 @@
-int main() { return 0; }
+#include "show_app.h"
+
+int main() { return intro::RunIntro(); }

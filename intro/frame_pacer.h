@@ -1,0 +1,32 @@
+#pragma once
+// Paces the frames at 60 a second: by the display's vertical blank when that runs at about
+// 60 Hz, else (no pacing, or a faster display) by waiting out the rest of each frame.
+#include <chrono>
+#include <vector>
+
+namespace intro {
+
+class FramePacer {
+public:
+    using Clock = std::chrono::steady_clock;
+    enum class Mode { Measuring, Vsync, Timer };
+    static constexpr double TargetHz = 60.0;
+    static constexpr int Window = 30;  // frames per measurement
+
+    explicit FramePacer(bool vsyncAvailable);
+
+    // After each present; gives the time to wait until before the next frame begins.
+    Clock::time_point framePresented(Clock::time_point now);
+    Mode mode() const { return mode_; }
+    // The vertical blank should pace the presents (the caller switches it off when not).
+    bool vsyncWanted() const { return mode_ != Mode::Timer; }
+
+private:
+    Mode mode_;
+    Clock::time_point last_{};
+    bool started_ = false;
+    std::vector<double> intervals_;  // ms
+    Clock::time_point deadline_{};
+};
+
+}  // namespace intro

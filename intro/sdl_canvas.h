@@ -1,0 +1,63 @@
+#pragma once
+// The drawing surface of the show: an 800 x 600 frame in memory that every frame is composed
+// on, handed to a presenter at the flip.
+#include <functional>
+#include <map>
+#include <memory>
+#include <tuple>
+#include <vector>
+
+#include "canvas.h"
+#include "picture.h"
+
+struct SDL_Surface;
+
+namespace intro {
+
+class SdlCanvas : public Canvas {
+public:
+    static constexpr int Width = 800;
+    static constexpr int Height = 600;
+
+    SdlCanvas();
+    ~SdlCanvas() override;
+    SdlCanvas(const SdlCanvas&) = delete;
+    SdlCanvas& operator=(const SdlCanvas&) = delete;
+
+    int width() const override { return Width; }
+    int height() const override { return Height; }
+    bool canDraw() const override { return drawable_; }
+    void setDrawable(bool on) { drawable_ = on; }
+    void setPresenter(std::function<void(SDL_Surface*)> present) { present_ = std::move(present); }
+
+    std::optional<PictureHandle> loadPicture(const std::string& file, std::optional<TColor> transparent) override;
+    std::optional<PictureHandle> loadDesignPicture(const std::string& name,
+                                                   std::optional<TColor> transparent) override;
+    void fill(TColor color) override;
+    void draw(const PictureHandle& pic, int x, int y) override;
+    void stretchDraw(const PictureHandle& pic, int left, int top, int right, int bottom) override;
+    void drawAlpha(const PictureHandle& pic, int left, int top, int right, int bottom, int alpha) override;
+    void textOut(int x, int y, const std::string& text, const TextFont& font, TColor color) override;
+    void flip() override;
+
+    SDL_Surface* frame() const { return frame_; }
+
+private:
+    struct Item {
+        platform::PicturePtr picture;
+        bool keyed = false;
+        std::uint32_t key = 0;  // 0x00RRGGBB
+        std::map<std::pair<int, int>, SDL_Surface*> scaled;  // stretched copies by size
+    };
+    std::optional<PictureHandle> add(platform::PicturePtr picture, std::optional<TColor> transparent);
+    SDL_Surface* sized(Item& item, int w, int h);
+    void blit(const Item& item, SDL_Surface* src, int x, int y, int alpha);
+
+    SDL_Surface* frame_ = nullptr;
+    bool drawable_ = true;
+    std::function<void(SDL_Surface*)> present_;
+    std::vector<Item> items_;
+    std::map<std::tuple<std::string, int, bool, bool, std::string>, SDL_Surface*> texts_;
+};
+
+}  // namespace intro

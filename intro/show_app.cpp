@@ -1,0 +1,138 @@
+#include "show_app.h"
+
+#include <SDL.h>
+
+#include <csignal>
+#include <iostream>
+#include <thread>
+
+#include "frame_pacer.h"
+#include "sdl_canvas.h"
+#include "sdl_window.h"
+#include "slaideris.h"
+#include "sound.h"
+#include "sound_audio.h"
+
+namespace intro {
+
+namespace {
+
+volatile std::sig_atomic_t gTerminate = 0;
+
+extern "C" void OnTerminate(int) { gTerminate = 1; }
+
+}  // namespace
+
+int WindowsKeyCode(int sdlKey) {
+    switch (sdlKey) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return VK_RETURN;
+    case SDLK_ESCAPE: return VK_ESCAPE;
+    case SDLK_F2: return VK_F2;
+    default: return 0;
+    }
+}
+
+int RunIntro() {
+    // Our own handlers: SIGTERM and SIGINT end the show as Esc does.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::cerr << "intro: no video: " << SDL_GetError() << "\n";
+        return 1;
+    }
+    std::signal(SIGTERM, OnTerminate);
+    std::signal(SIGINT, OnTerminate);
+
+    platform::SoundDevice& device = platform::sound();
+    if (!device.open()) std::cerr << "intro: no sound device; the show goes on silent\n";
+
+    int status = 0;
+    {
+        SdlCanvas canvas;
+        SoundAudio audio(device);
+        SystemServices services;
+        Tslaideris slaideris(canvas, audio, services);
+        slaideris.FormCreate();
+
+        SdlWindow window;
+        std::string error;
+        if (!window.open("INTRO", true, error)) {
+            std::cerr << "intro: no window: " << error << "\n";
+            status = 1;
+        } else {
+            canvas.setPresenter([&window](SDL_Surface* frame) { window.present(frame); });
+            slaideris.BILDEInitialize();
+
+            using Clock = FramePacer::Clock;
+            FramePacer pacer(window.vsync());
+            bool minimized = false, focusLost = false;
+            Clock::time_point nextTick = Clock::now() + std::chrono::seconds(1);
+            Clock::time_point nextRate = nextTick;
+            int framesCounted = 0;
+
+            while (!slaideris.CloseRequested) {
+                SDL_Event e;
+                while (SDL_PollEvent(&e)) {
+                    switch (e.type) {
+                    case SDL_QUIT: slaideris.Close(); break;
+                    case SDL_KEYDOWN:
+                        slaideris.FormKeyDown(WindowsKeyCode(e.key.keysym.sym), (e.key.keysym.mod & KMOD_ALT) != 0);
+                        break;
+                    case SDL_KEYUP:
+                        slaideris.FormKeyUp(WindowsKeyCode(e.key.keysym.sym), (e.key.keysym.mod & KMOD_ALT) != 0);
+                        break;
+                    case SDL_WINDOWEVENT:
+                        switch (e.window.event) {
+                        case SDL_WINDOWEVENT_MINIMIZED:
+                        case SDL_WINDOWEVENT_HIDDEN: minimized = true; break;
+                        case SDL_WINDOWEVENT_RESTORED:
+                        case SDL_WINDOWEVENT_SHOWN: minimized = false; break;
+                        case SDL_WINDOWEVENT_FOCUS_LOST: focusLost = true; break;
+                        case SDL_WINDOWEVENT_FOCUS_GAINED: focusLost = false; break;
+                        case SDL_WINDOWEVENT_CLOSE: slaideris.Close(); break;
+                        default: break;
+                        }
+                        break;
+                    default: break;
+                    }
+                }
+                if (gTerminate) slaideris.Close();
+                if (slaideris.CloseRequested) break;
+
+                // The show runs while it is the active program, as the surface can draw then.
+                const bool active = !minimized && !focusLost;
+                canvas.setDrawable(active);
+
+                Clock::time_point now = Clock::now();
+                if (now >= nextTick) {
+                    if (slaideris.PulkstEnabled) slaideris.PulkstTimer();
+                    nextTick += std::chrono::seconds(1);
+                    if (now >= nextTick) nextTick = now + std::chrono::seconds(1);
+                }
+                if (now >= nextRate) {
+                    slaideris.FrameRate = framesCounted;
+                    framesCounted = 0;
+                    nextRate = now + std::chrono::seconds(1);
+                }
+
+                if (slaideris.PLKSTEnabled && active) {
+                    slaideris.PLKSTTimer();
+                    ++framesCounted;
+                    Clock::time_point until = pacer.framePresented(Clock::now());
+                    if (!pacer.vsyncWanted()) window.setVsync(false);
+                    std::this_thread::sleep_until(until);
+                } else {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                }
+            }
+            slaideris.BILDEFinalize();
+            window.close();
+        }
+        slaideris.FormDestroy();  // a file it cannot write is reported; the end is normal all the same
+    }
+    device.close();
+    SDL_Quit();
+    return status;
+}
+
+}  // namespace intro
