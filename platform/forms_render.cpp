@@ -110,9 +110,11 @@ private:
     std::map<TextKey, std::list<std::pair<TextKey, Texture>>::iterator> texts_;
 };
 
+// Never destroyed: a backend held by the application instance drops its cache while statics
+// are being torn down at exit.
 std::map<SDL_Renderer*, std::unique_ptr<RenderCache>>& caches() {
-    static std::map<SDL_Renderer*, std::unique_ptr<RenderCache>> all;
-    return all;
+    static auto* all = new std::map<SDL_Renderer*, std::unique_ptr<RenderCache>>;
+    return *all;
 }
 
 RenderCache& cacheFor(SDL_Renderer* r) {
