@@ -129,7 +129,9 @@ void SKATS::kom_skats() {
     pamati::requestedView = evaluated(*this, upToBar(commandLine, 2, 254));
     scriptPending = true;
     resumeIndex = commandIndex;
-    pendingFromDialogue = teic1.Visible;
+    // A conversation is on while the first reply line shows: the line's own flag is on at
+    // design too, when only its frame is hidden.
+    pendingFromDialogue = teic1.Visible && paklajsa.Visible;
     uzskats();
 }
 

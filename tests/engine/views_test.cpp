@@ -48,7 +48,7 @@ TEST_F(Views, EnteringTheShownViewAgainRunsNoScript) {
 TEST_F(Views, ASwitchInAFieldScriptResumesAfterTheNewViewsEntry) {
     SKATS& s = start();
     WriteIni(pamati::saveFilePath, "mainigie", "T", "");
-    s.teic1.Visible = false;  // no conversation on
+    ASSERT_TRUE(s.teic1.Visible);  // the line's own flag is on at design; no conversation is on
     pamati::activeView = "pagalms";
     pamati::fieldId = "durvis";
     pamati::commandListLoaded = false;
@@ -82,3 +82,18 @@ TEST_F(Views, AViewWithoutItsPictureEndsTheProgram) {
 }
 
 }  // namespace
+
+TEST_F(Views, ASwitchDuringAConversationResumesTheNodeScript) {
+    SKATS& s = start();
+    write("runas.dat", "[zvejnieks]\nsaciitais2kom0=->mezs\nsaciitais2kom1=[T]=[T]+d\nsaciitais2kom2=stop\n");
+    WriteIni(pamati::saveFilePath, "mainigie", "T", "");
+    pamati::talkPartner = "zvejnieks";
+    s.dialogueNode = "2";
+    s.paklajsa.Visible = true;  // the reply lines show: a conversation is on
+    s.Komandu_liste.Clear();
+    s.Komandu_liste.AddItem("->mezs");
+    pamati::commandListLoaded = true;
+    app.dispatch([&s] { s.Hvaloda(); });
+    EXPECT_EQ(trace(), "opd");
+    EXPECT_EQ(s.previousView, "zvejnieks");
+}
