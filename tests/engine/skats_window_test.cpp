@@ -56,11 +56,13 @@ TEST_F(SkatsWindow, BagKeysOpenTheBagOverTheViewWithTheKeptHands) {
 TEST_F(SkatsWindow, EscOpensThePanelSavingTheBagAndEscClosesIt) {
     SKATS& s = startGame();
     ASSERT_FALSE(s.jaanee.Visible);
+    ASSERT_EQ(save("Somas_saturs", "kabata 0"), "<none>");
     app.keyPress(forms::vbKeyEscape);
     EXPECT_TRUE(s.jaanee.Visible);
     EXPECT_FALSE(s.Vieta.Visible);
     EXPECT_EQ(s.jaanee.Caption, "Saglabaht spehli?");
     EXPECT_EQ(save("ielaade", "index"), "speele.tvk");
+    EXPECT_NE(save("Somas_saturs", "kabata 0"), "<none>");  // the bag was saved
 
     app.keyPress(forms::vbKeyEscape);
     EXPECT_FALSE(s.jaanee.Visible);
@@ -301,6 +303,8 @@ TEST_F(SkatsClosing, ClosingRunsTheBatchFileAndSavesTheViewAndHands) {
     EXPECT_EQ(save("Viskas", "skats"), "sakums");
     EXPECT_EQ(save("Stringi", "rokapakreisi"), "maize");
     EXPECT_EQ(save("Stringi", "rokapalabi"), "nekas");
+    EXPECT_NE(save("Somas_saturs", "kabata 0"), "<none>");  // the bag
+    EXPECT_NE(save("Cilvehks", "akt"), "<none>");           // the character
     bool klPlayed = false;
     for (const auto& c : sound->calls)
         if (c.what == "wave" && c.file == path("kl.wav") && !c.loop) klPlayed = true;
