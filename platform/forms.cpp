@@ -169,6 +169,7 @@ void Application::reset(std::unique_ptr<Backend> backend) {
     msgBoxLog.clear();
     onCloseRequest = nullptr;
     ended_ = false;
+    failed_ = false;
     quitting_ = false;
     dispatchDepth_ = 0;
     needsRedraw = true;
@@ -333,6 +334,7 @@ void Application::handleError(const std::string& message) {
     } catch (...) {
     }
     ended_ = true;
+    failed_ = true;
 }
 
 void Application::End() {
@@ -526,7 +528,7 @@ int Application::run() {
         backend_->waitAndDispatch(*this, nextDeadline());
         fireDueTimers();
     }
-    return 0;
+    return failed_ ? 1 : 0;
 }
 
 void TestBackend::waitAndDispatch(Application& app, long long deadlineMs) {

@@ -395,6 +395,7 @@ public:
     void quit() { quitting_ = true; }
     bool ended() const { return ended_ || quitting_; }
     bool endedAtOnce() const { return ended_; }
+    bool endedByError() const { return failed_; }
     // What the host window close does; default: unload every form, front to back, then quit.
     std::function<void()> onCloseRequest;
 
@@ -402,7 +403,8 @@ public:
     // program ends), frees unloaded forms afterwards.
     void dispatch(const std::function<void()>& work);
 
-    // The loop: waits for events and timers until the program ends. Returns the exit code.
+    // The loop: waits for events and timers until the program ends. Returns the exit code:
+    // 1 when an untrapped error ended it, else 0.
     int run();
     bool needsRedraw = true;
 
@@ -449,6 +451,7 @@ private:
     long long lastClickAt_ = -1000000;
     int dispatchDepth_ = 0;
     bool ended_ = false;
+    bool failed_ = false;  // an untrapped error ended the program
     bool quitting_ = false;
 };
 

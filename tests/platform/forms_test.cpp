@@ -234,6 +234,8 @@ TEST_F(FormsTest, UntrappedErrorIsShownAndEndsTheProgram) {
     ASSERT_EQ(app.msgBoxLog.size(), 1u);
     EXPECT_EQ(app.msgBoxLog[0].prompt, "File not found: x.jpg");
     EXPECT_TRUE(app.endedAtOnce());
+    EXPECT_TRUE(app.endedByError());
+    EXPECT_EQ(app.run(), 1);  // the program's exit code tells of the error
 }
 
 TEST_F(FormsTest, MessageBoxAnsweredByTheTest) {
