@@ -1,4 +1,5 @@
 // Loading the lists: missing files move later items down; the wave list stops at the first gap.
+#include "picture.h"
 #include "recording.h"
 
 namespace introtest {
@@ -105,6 +106,23 @@ TEST_F(LoadersTest, ItemsPastTheEndOfAListDrawAndPlayNothing) {
         for (const auto& c : audio.calls) EXPECT_EQ(c.find("wave"), std::string::npos) << c;
     }
     EXPECT_FALSE(show.CloseRequested);
+}
+
+}  // namespace introtest
+
+namespace introtest {
+
+// The design pictures are built into the program at the sizes the lists expect.
+TEST(DesignPictures, BuiltInAtTheirSizes) {
+    struct Case {
+        const char* name;
+        int w, h;
+    };
+    for (Case c : {Case{"balts.png", 628, 425}, Case{"VILP_lec.png", 226, 274}, Case{"logo.png", 292, 182}}) {
+        platform::PicturePtr p = platform::LoadResourcePicture(c.name);
+        EXPECT_EQ(p->width(), c.w) << c.name;
+        EXPECT_EQ(p->height(), c.h) << c.name;
+    }
 }
 
 }  // namespace introtest
