@@ -1,5 +1,7 @@
 #include "sound_audio.h"
 
+#include <SDL_mixer.h>
+
 #include <iostream>
 
 #include "files.h"
@@ -34,20 +36,38 @@ long SoundAudio::trackLengthMs() const {
     return device_.musicLengthMs(track_);
 }
 
+SoundAudio::~SoundAudio() {
+    if (!device_.isOpen()) return;
+    for (std::size_t i = 0; i < waves_.size(); ++i) {
+        if (!waves_[i]) continue;
+        Mix_HaltChannel(static_cast<int>(i));
+        Mix_FreeChunk(waves_[i]);
+    }
+}
+
 bool SoundAudio::loadWave(const std::string& file) {
-    waves_.push_back(file);
+    if (!device_.isOpen()) {
+        // No device: the list still holds its items, which play nothing.
+        waves_.push_back(nullptr);
+        return true;
+    }
+    Mix_Chunk* chunk = Mix_LoadWAV(platform::resolvePath(file).string().c_str());
+    if (!chunk) return false;
+    // One channel per wave, so a wave restarts only itself.
+    const int channel = static_cast<int>(waves_.size());
+    if (channel >= Mix_AllocateChannels(-1)) Mix_AllocateChannels(channel + 1);
+    waves_.push_back(chunk);
     return true;
 }
 
 void SoundAudio::playWave(int index, bool looped) {
-    if (index < 0 || index >= static_cast<int>(waves_.size()) || !device_.isOpen()) return;
-    playingWave_ = device_.playWave(waves_[index], looped) ? index : -1;
+    if (index < 0 || index >= static_cast<int>(waves_.size()) || !waves_[index]) return;
+    Mix_PlayChannel(index, waves_[index], looped ? -1 : 0);
 }
 
 void SoundAudio::stopWave(int index) {
-    if (index != playingWave_) return;
-    device_.stopWave();
-    playingWave_ = -1;
+    if (index < 0 || index >= static_cast<int>(waves_.size()) || !waves_[index]) return;
+    Mix_HaltChannel(index);
 }
 
 }  // namespace intro
