@@ -5,7 +5,7 @@ need=(cmake g++ make pkg-config
       libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
       libfontconfig-dev fonts-liberation2 fonts-dejavu-core fonts-ocr-a
       libgtest-dev libgmock-dev libbenchmark-dev
-      xvfb xauth xdotool)
+      xvfb xauth xdotool imagemagick)
 missing=()
 for p in "${need[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
