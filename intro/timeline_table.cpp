@@ -105,7 +105,7 @@ const std::vector<TimelineEntry> kTable{
     {1086, {fadeOut()}},
     {1089, {darkText("Lienei Ozolai - par pacietihbu un karstu tehju garajos vakaros", 121, 286), size(9)}},
     {1094, {fadeOut()}},
-    {1096, {darkText("Jurim Kalninjam - par vecajiem zihmehjumiem, kurus vinjsh atdeva bez kaulehshanahs",
+    {1096, {darkText("Jurim Kalninjam - par vecajiem zihmehjumiem, ko atdeva bez kaulehshanahs",
                      76, 286),
             size(9)}},
     {1101, {fadeOut()}},
@@ -161,7 +161,7 @@ const std::vector<TimelineEntry> kTable{
     {1284, {lightText("..un vinju gaidihja nepatihkams pahrsteigums..", 353, 286)}},
     {1289, {fadeOut()}},
     {1304, {size(8), lightText("...tas pats bija jahatbild arih uz jautahjumu \"Kur mehs esam?\" - un atbilde "
-                               "atkal bija tah pati...",
+                               "bija tah pati...",
                                20, 286)}},
     {1309, {fadeOut(), size(9)}},
     {1334, {size(8), lightText("...normahli cilvehki mehra visu ar iedomahtu balsu palihdzihbu, kas runah "
