@@ -27,13 +27,14 @@ void SKATS::designMessages() {
     maakonis.Visible = false;
     maakonis.ZOrder(1);  // the cloud lies behind the text
 
-    paklaji.Move(3000, 645, 5400, 1050);
+    // Wholly on the cloud's fill: the frame is opaque, and a corner past the outline shows.
+    paklaji.Move(3000, 765, 5400, 960);
     paklaji.BorderStyle = 1;
     paklaji.BackColor = 0xFAF6F4;
     paklaji.Visible = false;
 
     Info.Container = &paklaji;
-    Info.Move(60, 60, 5280, 930);
+    Info.Move(60, 60, 5280, 840);
     Info.Font = {"Courier New", 10, false, false};
     Info.BackStyle = 0;
     Info.BackColor = 0xFAF6F4;

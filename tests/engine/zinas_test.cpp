@@ -1,6 +1,9 @@
 // The message panel's timeout on the test clock, sounds replacing each other, the volume.
+#include <SDL.h>
+
 #include <filesystem>
 
+#include "picture.h"
 #include "world_view_fixture.h"
 
 namespace {
@@ -80,6 +83,37 @@ TEST_F(MessagePanel, ClickClosesAtOnceAndANewMessageRestartsTheTimer) {
     EXPECT_TRUE(panelShown());
     app.advance(1);
     EXPECT_FALSE(panelShown());
+}
+
+// The frame is opaque: every pixel of its edge must lie on the cloud's own fill, or its
+// corners show as a pale box sticking out of the cloud's outline.
+TEST_F(MessagePanel, TheTextFrameLiesInsideTheCloud) {
+    SKATS& s = skats();
+    auto cloud = platform::LoadPicture(std::string(TEST_SOURCE_DIR) + "/game/art/maakonis.png");
+    SDL_Surface* pixels = cloud->surface();
+    ASSERT_EQ(pixels->format->format, SDL_PIXELFORMAT_ARGB8888);
+    auto at = [&](int x, int y) {
+        return static_cast<const Uint32*>(pixels->pixels)[y * (pixels->pitch / 4) + x];
+    };
+    const Uint32 fill = at(cloud->width() / 2, cloud->height() / 2);
+    EXPECT_EQ(s.paklaji.BackColor & 0xFFFFFF, ((fill & 0xFF) << 16) | (fill & 0xFF00) | ((fill >> 16) & 0xFF));
+
+    const int t = forms::TwipsPerPixel;
+    const int left = (s.paklaji.Left - s.maakonis.Left) / t, top = (s.paklaji.Top - s.maakonis.Top) / t;
+    const int right = left + s.paklaji.Width / t - 1, bottom = top + s.paklaji.Height / t - 1;
+    ASSERT_GE(left, 0);
+    ASSERT_GE(top, 0);
+    ASSERT_LT(right, cloud->width());
+    ASSERT_LT(bottom, cloud->height());
+    int outside = 0;
+    for (int x = left; x <= right; ++x) outside += (at(x, top) != fill) + (at(x, bottom) != fill);
+    for (int y = top; y <= bottom; ++y) outside += (at(left, y) != fill) + (at(right, y) != fill);
+    EXPECT_EQ(outside, 0);
+    // The text stays within its frame.
+    EXPECT_LE(s.Info.Left + s.Info.Width, s.paklaji.Width);
+    EXPECT_LE(s.Info.Top + s.Info.Height, s.paklaji.Height);
+    EXPECT_EQ(s.Info.BackStyle, 0);
+    EXPECT_EQ(s.Info.Font.name, "Courier New");
 }
 
 class Sounds : public WorldView {
