@@ -40,6 +40,11 @@ void SKATS::designDialogue() {
         t.ForeColor = kBlack;
         t.BackStyle = 0;
     }
+    // At its place in a conversation (left 8, top 240) the bubble ends before the cloud and the
+    // panel begin, so it does not hide the partner's line.
+    burblis.Stretch = true;
+    burblis.Width = 2385;
+    burblis.Height = 1045;
     teic1.Click = [this] { teic1_Click(); };
     teic2.Click = [this] { teic2_Click(); };
     teic3.Click = [this] { teic3_Click(); };

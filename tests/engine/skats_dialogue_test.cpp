@@ -52,6 +52,24 @@ TEST_F(SkatsDialogue, StartShowsTheRootNodeWithTheBubbleAndReplies) {
     EXPECT_EQ(s.teic1.ForeColor, 0u);
 }
 
+// The bubble stands beside the partner's line: over the panel, the cloud or a reply line it
+// would hide their text.
+TEST_F(SkatsDialogue, TheBubbleCoversNeitherThePartnersLineNorTheReplies) {
+    dialogues = "[Jaanis]\nsaka=Sveiks, celjotaaj!\nteica=Labdien\n";
+    SKATS& s = talkTo("Jaanis");
+    const forms::Control& b = s.burblis;
+    ASSERT_TRUE(b.Visible);
+    const forms::Control* others[] = {&s.paklaji, &s.maakonis, &s.paklajsa, &s.paklajsb, &s.paklajsc};
+    for (const forms::Control* c : others) {
+        SCOPED_TRACE(c->Name);
+        const bool apart = b.Left + b.Width <= c->Left || c->Left + c->Width <= b.Left ||
+                           b.Top + b.Height <= c->Top || c->Top + c->Height <= b.Top;
+        EXPECT_TRUE(apart) << "bubble " << b.Left << "," << b.Top << " " << b.Width << "x" << b.Height
+                           << " over " << c->Left << "," << c->Top << " " << c->Width << "x" << c->Height;
+    }
+    EXPECT_TRUE(s.burblis.Stretch);  // the picture follows the smaller size
+}
+
 TEST_F(SkatsDialogue, AReplyClickEntersItsNodeAndAMissingNextNodeLeadsToTheRoot) {
     dialogues =
         "[Jaanis]\nsaka=Sveiks, celjotaaj!\nteica=Labdien\nizva=2\n"
