@@ -198,4 +198,28 @@ TEST_F(WorldCommands, ConversationRemembersTheLine) {
     EXPECT_EQ(s.resumeIndex, 4);
 }
 
+TEST_F(WorldCommands, ConversationInItsViewTakesThePartnerFromItsOwnLine) {
+    write("galv.dat", "[krogs]\nbilde=v.bmp\ndaudzums=1\nkrogskom0=zin-Krogaa\nkrogskom1=[x]=1\n");
+    write("runa.dat", "[Janis]\nsaka=Sveiks\n");
+    SKATS& s = skats();
+    s.conversationView = "krogs";
+    command(&SKATS::kom_rnab, "rnab(", "rnab(Janis)x");
+    EXPECT_TRUE(s.commandDone);
+    EXPECT_EQ(pamati::activeView, "krogs");  // entered first, its entry script run
+    EXPECT_EQ(pamati::talkPartner, "Janis");  // not cut from the entry script's last line
+    EXPECT_EQ(s.Info.Caption, "Sveiks");
+    EXPECT_TRUE(s.burblis.Visible);
+}
+
+TEST_F(WorldCommands, MovieStartsAtStepZeroAtOnce) {
+    write("galv.dat", "[sapnis]\nsolis0=zin-Tu sapnoji\nsolis1=zin-otrais\n");
+    SKATS& s = skats();
+    s.movieStep = 5;
+    command(&SKATS::kom_filma, "filma(", "filma(sapnis)x");
+    EXPECT_TRUE(s.commandDone);
+    EXPECT_EQ(s.movieSection, "sapnis");
+    EXPECT_EQ(s.movieStep, 0);
+    EXPECT_EQ(s.Info.Caption, "Tu sapnoji");
+}
+
 }  // namespace
