@@ -78,10 +78,11 @@ void SKATS::designPanel() {
     Image1.Move(3480, 105, 225, 195);
     Image1.Click = [this] { Image1_Click(); };
 
-    // The panel lies over everything else on the window, its contents over the frame.
+    // The panel lies over everything else on the window, its contents over the frame. The name
+    // box shares its place with Yes and No and lies over them, so the typed name shows.
     jaanee.ZOrder(0);
-    for (forms::Control* c : {static_cast<forms::Control*>(&Vieta), static_cast<forms::Control*>(&kaajaunu),
-                              static_cast<forms::Control*>(&jaa), static_cast<forms::Control*>(&nee),
+    for (forms::Control* c : {static_cast<forms::Control*>(&jaa), static_cast<forms::Control*>(&nee),
+                              static_cast<forms::Control*>(&Vieta), static_cast<forms::Control*>(&kaajaunu),
                               static_cast<forms::Control*>(&Line1), static_cast<forms::Control*>(&Line2),
                               static_cast<forms::Control*>(&Image1)})
         c->ZOrder(0);

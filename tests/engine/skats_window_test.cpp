@@ -106,6 +106,22 @@ TEST_F(SkatsWindow, YesSaveNoMakesANamedSaveAndReturnsToTheGame) {
     EXPECT_TRUE(the<soma>().Visible);
 }
 
+// Yes and No stand where the name box is: while it asks for the name, the box lies over them,
+// so the typed name can be seen and clicked.
+TEST_F(SkatsWindow, TheNameBoxLiesOverYesAndNo) {
+    SKATS& s = startGame();
+    askForName(s, "manaspele");
+    ASSERT_TRUE(s.Vieta.Visible);
+    ASSERT_TRUE(s.jaa.Visible);
+    const int across[] = {40, 400, 1000, 1700, 2500, 3300};  // from the box's left edge, twips
+    for (int dx : across) {
+        SCOPED_TRACE(dx);
+        const forms::Control* hit = s.controlAt(s.Vieta.formLeft() + dx, s.Vieta.formTop() + 200);
+        ASSERT_NE(hit, nullptr);
+        EXPECT_EQ(hit->Name, "Vieta");
+    }
+}
+
 TEST_F(SkatsWindow, NamedSaveReplacesAFileOfThatName) {
     SKATS& s = startGame();
     write("vecs.sag", "[vecs]\nx=1\n");
