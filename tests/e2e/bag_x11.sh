@@ -11,7 +11,8 @@ if [ -z "${TUVOLK_IN_XVFB:-}" ]; then
         echo "no xvfb-run or xdotool: nothing to do"
         exit 0
     fi
-    exec env TUVOLK_IN_XVFB=1 xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
+    # A random first display number keeps parallel runs from taking the same one.
+    exec env TUVOLK_IN_XVFB=1 xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1024x768x24" bash "$0" "$@"
 fi
 
 w=$(mktemp -d)
@@ -93,6 +94,8 @@ click() { at "$1" "$2"; xdotool click "${3:-1}"; sleep 0.4; }
 key() { xdotool key "$1"; sleep 0.6; }
 
 fail=0
+# Input is handled in order, so a step's save shows once its last line is there.
+wait_line() { for _ in $(seq 50); do grep -qxF "$1"$'\r' speele.sag 2>/dev/null && return; sleep 0.2; done; }
 expect() {  # exact line of the save file (CR LF in the file)
     if ! grep -qxF "$1"$'\r' speele.sag 2>/dev/null; then echo "missing in speele.sag ($2): $1"; fail=1; fi
 }
@@ -104,6 +107,7 @@ click 360 120 3               # drawer 2 (nazis) into the right hand
 click 717 120                 # next page: entries 5..8
 click 360 120 1               # drawer 2 of page 2 (cirvis) swaps with the left hand (maize)
 key space                     # leaves the bag and saves
+wait_line 'nu= 2'
 for l in 'kabata 1=nekas' 'kabata 2=nekas' 'kabata 6=maize' 'kabata 0=nekas' 'kabata 35=nekas' \
          'rokapakreisi=cirvis' 'rokapalabi=nazis' 'kab= 2' 'numis= 6' 'max= 3' 'nu= 2'; do
     expect "$l" "after Space"
@@ -113,6 +117,7 @@ grep -qxF 'kabata1=jaa'$'\r' galv.dat || { echo "the KABATA1 comment lines did n
 key s                         # reopens the bag at page 1
 click 230 120 1               # drawer 1 (nekas) takes the left hand (cirvis)
 click 710 489                 # Back
+wait_line 'kabata 1=cirvis'
 expect 'kabata 1=cirvis' "after Back"
 expect 'rokapakreisi=nekas' "after Back"
 expect 'kab= 1' "after Back"
