@@ -10,6 +10,10 @@ namespace {
 
 constexpr int lastLine = 1024;    // the runner never runs this line or any after it
 constexpr std::size_t longestPrefix = 256;
+// Runs nest through view entries and conversations; data whose entry scripts enter each other
+// in a circle would nest without end and overflow the stack.
+constexpr int deepestRun = 100;
+int runDepth = 0;
 
 bool startsWith(std::string_view text, std::string_view head) { return text.substr(0, head.size()) == head; }
 
@@ -69,6 +73,13 @@ void SKATS::setCommandLine(int index, const std::string& line) {
 }
 
 void SKATS::Hvaloda() {
+    struct Nesting {
+        Nesting() {
+            if (runDepth >= deepestRun) throw forms::RuntimeError("Out of stack space");
+            ++runDepth;
+        }
+        ~Nesting() { --runDepth; }
+    } nesting;
     if (!pamati::commandListLoaded) ienolase();
     if (resumeScript) {
         resumeScript = false;

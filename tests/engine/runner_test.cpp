@@ -155,4 +155,39 @@ TEST_F(RunnerState, FieldLinesAreReloadedOverOlderOnes) {
     EXPECT_EQ(s.Komandu_liste.List(0), "");
 }
 
+struct NestingCase {
+    const char* what;
+    int views;     // views v0 .. v(n-1); each entry script enters the next one
+    bool circle;   // the last view enters v0 again
+    bool endsByError;
+    const char* trace;
+};
+
+class NestedRuns : public StartedGame, public ::testing::WithParamInterface<NestingCase> {};
+
+TEST_P(NestedRuns, DeepEntriesRunAndACircleEndsWithAnError) {
+    const NestingCase& c = GetParam();
+    for (int i = 0; i < c.views; ++i) {
+        const std::string v = "v" + std::to_string(i);
+        const std::string next = i + 1 < c.views ? "->v" + std::to_string(i + 1) : c.circle ? "->v0" : m("e");
+        extraMainData += "[" + v + "]\nbilde=skats.bmp\n" + v + "kom0=" + next + "\n";
+    }
+    start();
+    app.msgBoxResponder = [](const forms::MsgBoxInfo&) { return forms::vbOK; };
+    const std::string t = run({"->v0"});
+    EXPECT_EQ(app.endedByError(), c.endsByError) << c.what;
+    if (!c.endsByError) {
+        EXPECT_EQ(t, c.trace) << c.what;
+        EXPECT_EQ(pamati::activeView, "v" + std::to_string(c.views - 1)) << c.what;
+    }
+}
+
+const NestingCase nestingCases[] = {
+    {"a chain of views entered from entry scripts", 30, false, false, "e"},
+    {"two views entering each other", 2, true, true, ""},
+    {"a view entering itself runs no script again", 1, true, false, ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Views, NestedRuns, ::testing::ValuesIn(nestingCases));
+
 }  // namespace
