@@ -431,12 +431,12 @@ enum { kKeyDown, kKeyUp, kKeyPress };
 }
 
 void Application::routeKey(int kind, int& code, int shift) {
-    Form* form = active_;
-    if (!form || !form->Visible) {
-        form = nullptr;
-        for (auto it = zorder_.rbegin(); it != zorder_.rend(); ++it)
-            if ((*it)->Visible) { form = *it; break; }
-    }
+    // Keys go to the form the player sees in front. All forms share one host window, so a
+    // form that was activated and then put behind another (the background under the world
+    // view) must not keep the keyboard.
+    Form* form = nullptr;
+    for (auto it = zorder_.rbegin(); it != zorder_.rend(); ++it)
+        if ((*it)->Visible) { form = *it; break; }
     if (!form) return;
     Control* ctl = form->focused_;
     if (ctl && (!ctl->shownOnScreen() || !ctl->Enabled)) ctl = nullptr;

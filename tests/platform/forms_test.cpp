@@ -270,3 +270,28 @@ TEST_F(FormsTest, SelfUnloadInsideItsOwnHandlerIsSafe) {
 }
 
 }  // namespace
+
+namespace {
+struct Back : Form {
+    std::vector<int> keys;
+    Back() : Form("Back") { Width = 6000; Height = 6000; }
+    void Form_Activate() override;
+    void Form_KeyPress(int& k) override { keys.push_back(k); }
+};
+struct Front : Form {
+    std::vector<int> keys;
+    Front() : Form("Front") { Top = 300; Width = 6000; Height = 3000; }
+    void Form_KeyPress(int& k) override { keys.push_back(k); }
+};
+// Like the game's background: activated last, it puts the other form in front of itself.
+void Back::Form_Activate() { the<Front>().ZOrder(0); ZOrder(1); }
+
+TEST_F(FormsTest, KeysGoToTheFormInFrontEvenWhenAnotherWasActivatedLast) {
+    the<Front>().Show();
+    the<Back>().Show();
+    ASSERT_EQ(app.activeForm(), &the<Back>());
+    app.keyPress('s');
+    EXPECT_EQ(the<Front>().keys, (std::vector<int>{'s'}));
+    EXPECT_TRUE(the<Back>().keys.empty());
+}
+}  // namespace
