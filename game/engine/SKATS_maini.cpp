@@ -226,9 +226,13 @@ void SKATS::writeName(const std::string& n, const std::string& v, bool toIni) {
         const std::string file = evaluateText(p.file);
         const std::string section = evaluateText(p.section);
         const std::string key = evaluateText(p.key);
+        // A target short of its section or key names no value: writing it would leave a
+        // nameless section or key in the file.
+        if (section.empty() || key.empty()) return;
         WriteIni(platform::programFolderText() + "\\" + file, section, key, v);
         return;
     }
+    if (n.empty()) return;
     WriteIni(pamati::saveCopyFilePath, variablesSection("maini"), n, v);
 }
 

@@ -243,4 +243,31 @@ TEST_F(Values, IniAssignmentsReachTheFilesTheTokensName) {
     EXPECT_EQ(raw("spele.sag", "nauda"), "7");
 }
 
+struct NamelessCase {
+    const char* line;
+    const char* file;  // the file that must stay as it was, or not come to be
+};
+
+class NamelessTarget : public Values, public ::testing::WithParamInterface<NamelessCase> {};
+
+TEST_P(NamelessTarget, StoresNothing) {
+    start();
+    line("stop");  // the trace variable is reset on every run: let it be there already
+    const bool existed = exists(GetParam().file);
+    const std::string before = existed ? read(GetParam().file) : "";
+    line(GetParam().line);
+    ASSERT_EQ(exists(GetParam().file), existed) << GetParam().line;
+    if (existed) EXPECT_EQ(read(GetParam().file), before) << GetParam().line;
+}
+
+const NamelessCase namelessCases[] = {
+    {"#abc#=5", "abc"},
+    {"#galv_dat\\tikai#=7", "galv.dat"},
+    {"#galv_dat\\sakums\\[NAV]#=1", "galv.dat"},
+    {"#galv_dat\\[NAV]\\k#=1", "galv.dat"},
+    {"[]=5", "spele.sag"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Lines, NamelessTarget, ::testing::ValuesIn(namelessCases));
+
 }  // namespace
