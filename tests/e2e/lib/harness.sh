@@ -133,7 +133,7 @@ expect_crlf() {
 # --- running headless ---------------------------------------------------------------------
 
 # Runs the game in its folder with no display and no sound device; the world must end itself
-# (a script line "-beigt-"). Sets E2E_RC; a run that hangs is killed and fails the check.
+# (a script line "-beigt-"). Sets and returns E2E_RC; a run that hangs is killed and fails.
 e2e_run_headless() { # dir [seconds]
     local dir="$1" secs="${2:-20}"
     ( cd "$dir" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout -k 5 "$secs" ./Tuvolk \
@@ -142,4 +142,5 @@ e2e_run_headless() { # dir [seconds]
     if (( E2E_RC == 124 || E2E_RC == 137 )); then
         fail "the game did not end within ${secs}s"
     fi
+    return $E2E_RC
 }
