@@ -144,3 +144,79 @@ e2e_run_headless() { # dir [seconds]
     fi
     return $E2E_RC
 }
+
+# --- running in a window under Xvfb -------------------------------------------------------
+
+# Runs the calling script again inside its own X server (a random first display number, so
+# parallel tests do not race for one). Call right after e2e_init's arguments are known.
+e2e_need_x() { # "$0" "$@"
+    [[ -n "${E2E_IN_XVFB:-}" ]] && return 0
+    local script="$1"; shift
+    exec env E2E_IN_XVFB=1 xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1024x768x24" \
+        bash "$script" "$@"
+}
+
+# Starts the game in its folder in a real window; sets E2E_GAME (pid) and E2E_WID.
+e2e_start_x() { # dir
+    local dir="$1" i
+    ( cd "$dir" && exec env SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy \
+        ./Tuvolk > "$dir/.stdout" 2> "$dir/.stderr" ) &
+    E2E_GAME=$!
+    E2E_PIDS+=("$E2E_GAME")
+    E2E_WID=
+    for i in $(seq 50); do
+        E2E_WID=$(xdotool search --onlyvisible --name '^Tuvolk$' 2>/dev/null | head -1)
+        [[ -n "$E2E_WID" ]] && break
+        sleep 0.2
+    done
+    if [[ -z "$E2E_WID" ]]; then
+        fail "no game window ($(tail -c 300 "$dir/.stderr"))"
+        e2e_done
+    fi
+    sleep 1
+    xdotool windowfocus --sync "$E2E_WID" 2>/dev/null || xdotool windowfocus "$E2E_WID"
+}
+
+# Window pixels of a point of the world view given in its twips: the view stands 200 twips
+# below the top of the background window, which fills the host window; 15 twips a pixel.
+view_px() { echo "$(( ($1 + 7) / 15 )) $(( ($2 + 200 + 7) / 15 ))"; }
+
+# Mouse and keys, each followed by a short pause for the game to act.
+x_click() { # x y [button]
+    xdotool mousemove --window "$E2E_WID" "$1" "$2"; sleep 0.2
+    xdotool click "${3:-1}"; sleep 0.5
+}
+x_click_view() { # twips x, twips y [button]: a click on a world view point
+    local p; p=$(view_px "$1" "$2"); x_click ${p% *} ${p#* } "${3:-1}"
+}
+x_key() { xdotool key "$1"; sleep 0.6; }
+x_type() { xdotool type --delay 60 "$1"; sleep 0.4; }
+
+# Waits until a file holds a line (the game writes as it goes), up to a few seconds.
+wait_for_line() { # file section "key=value" [seconds]
+    local i
+    for i in $(seq $(( ${4:-5} * 5 ))); do
+        awk -v s="$2" -v want="$3" '
+            /^\[.*\]/ { name = $0; sub(/\r$/, "", name); sub(/^\[/, "", name); sub(/\].*$/, "", name); insec = (tolower(name) == tolower(s)); next }
+            insec && $0 == want "\r" { found = 1; exit }
+            END { exit !found }' "$1" 2>/dev/null && return 0
+        sleep 0.2
+    done
+    return 1
+}
+
+# The window's close request (the host turns the terminate signal into one); sets E2E_RC.
+e2e_close_x() {
+    local i
+    kill -TERM "$E2E_GAME" 2>/dev/null
+    for i in $(seq 50); do kill -0 "$E2E_GAME" 2>/dev/null || break; sleep 0.2; done
+    if kill -0 "$E2E_GAME" 2>/dev/null; then fail "the game did not end on closing"; kill -KILL "$E2E_GAME"; fi
+    wait "$E2E_GAME"; E2E_RC=$?
+}
+
+# Builds the picture comparer (X and SDL image libraries, which the game's build needs too).
+e2e_xshot() {
+    E2E_XSHOT="$E2E_TMP/xshot"
+    g++ -std=c++20 -O1 -o "$E2E_XSHOT" "$E2E_SRC/tests/e2e/lib/xshot.cpp" \
+        $(pkg-config --cflags --libs x11 sdl2 SDL2_image) || { fail "cannot build xshot"; e2e_done; }
+}

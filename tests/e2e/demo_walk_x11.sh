@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# The demo world played in a real window under Xvfb: the first view is on screen, the knife is
+# taken from the sand, the path leads to the forest, the old man gives his key in a talk, the key
+# goes from a bag drawer into the left hand, the locked door opens with it, a named save is made
+# from the save panel, and closing the window saves the rest.
+source "$(dirname "$0")/lib/harness.sh"
+e2e_need_x "$0" "$@"
+e2e_init "$@"
+e2e_xshot
+
+dir=$(e2e_demo_world walk)
+save="$dir/Speeleetaajs.sag"
+e2e_start_x "$dir"
+
+echo "== the first view is on screen"
+# The shore's picture in the view's rectangle (the view's top edge is 200 twips = 13 pixels
+# down). The message panel covers a part of it, so most pixels, not all, must match.
+read -r close mean < <("$E2E_XSHOT" "$E2E_WID" "$dir/Att/Krasts.jpg" 0 13 "$E2E_TMP/first.bmp" | tr -d 'a-z=')
+echo "close=$close mean=$mean"
+awk -v c="$close" 'BEGIN { exit !(c >= 0.85) }' && pass "the shore shows ($close of pixels)" \
+    || fail "the first view does not show the shore: $close of pixels match, mean difference $mean"
+
+echo "== the knife on the sand"
+x_click_view 4900 6700
+wait_for_line "$save" Viskas skats=krasts2 && pass "the view without the knife is entered" \
+    || fail "the knife field did not lead to krasts2"
+
+echo "== the path to the forest"
+x_click_view 10500 6000
+wait_for_line "$save" Viskas skats=mezs && pass "the forest is entered" || fail "no forest"
+expect_line "$save" Mainiigie biju_mezhaa=1
+
+echo "== the old man gives his key"
+x_click_view 8600 6000        # the old man: "runa(Vecis)"
+wait_for_line "$save" Mainiigie runaats_ar_veci=1 && pass "the talk's root script ran" || fail "no talk"
+x_click 380 218               # reply 2: "Vai tev ir atsleega no taas maajas?"
+wait_for_line "$save" Mainiigie atsleega_dota=1 && pass "node 2's script ran" || fail "no key given"
+x_click 380 246               # reply 3: good-bye
+
+echo "== the key into the left hand"
+x_key s                       # the bag: bread, knife, key in drawers 1 to 3
+x_click 490 120 1             # drawer 3 with the left button
+x_key space                   # leave the bag; it is saved
+wait_for_line "$save" Stringi rokapakreisi=atsleega && pass "the left hand holds the key" \
+    || fail "the key did not reach the left hand"
+expect_line "$save" Somas_saturs "kabata 1=maize"
+expect_line "$save" Somas_saturs "kabata 2=nazis"
+expect_line "$save" Somas_saturs "kabata 3=nekas"
+
+echo "== the locked door opens with the key"
+x_click_view 6225 4575 1
+wait_for_line "$save" Viskas skats=maaja && pass "the hut is entered" || fail "the door did not open"
+
+echo "== a named save"
+x_key Escape
+x_click 612 533               # Yes: asks for a name
+for _ in $(seq 12); do xdotool key BackSpace; done
+x_type maajaa
+x_click 661 557               # Save: the copy, then "end the game?"
+x_click 725 533               # No: back to the game
+[[ -f "$dir/maajaa.sag" ]] && pass "maajaa.sag written" || fail "no named save maajaa.sag"
+expect_line "$dir/maajaa.sag" Viskas skats=maaja
+expect_line "$dir/maajaa.sag" Mainiigie atsleega_dota=1
+
+echo "== closing the window"
+e2e_close_x
+[[ $E2E_RC == 0 ]] || fail "exit code $E2E_RC on closing ($(tail -c 300 "$dir/.stderr"))"
+expect_line "$save" Viskas skats=maaja
+expect_line "$save" Viskas bilde=Att\\Maaja.jpg
+expect_line "$save" Stringi rokapakreisi=atsleega
+expect_line "$save" Stringi rokapalabi=nekas
+expect_line "$save" Mainiigie redzeets_sapnis=1
+expect_crlf "$save"
+
+e2e_done
