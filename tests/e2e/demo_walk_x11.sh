@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The demo world played in a real window under Xvfb: the first view is on screen, the knife is
 # taken from the sand, the path leads to the forest, the old man gives his key in a talk, the key
-# goes from a bag drawer into the left hand, the locked door opens with it, a named save is made
-# from the save panel, and closing the window saves the rest.
+# goes from a bag drawer into the left hand, the locked door and the chest open with it, a named
+# save is made from the save panel, and closing the window saves the rest.
 source "$(dirname "$0")/lib/harness.sh"
 e2e_need_x "$0" "$@"
 e2e_init "$@"
@@ -41,6 +41,7 @@ echo "== the key into the left hand"
 x_key s                       # the bag: bread, knife, key in drawers 1 to 3
 x_click 490 120 1             # drawer 3 with the left button
 x_key space                   # leave the bag; it is saved
+expect_line "$save" Mainiigie soma_padoms=1   # the bag's first comment script ran
 wait_for_line "$save" Stringi rokapakreisi=atsleega && pass "the left hand holds the key" \
     || fail "the key did not reach the left hand"
 expect_line "$save" Somas_saturs "kabata 1=maize"
@@ -50,6 +51,14 @@ expect_line "$save" Somas_saturs "kabata 3=nekas"
 echo "== the locked door opens with the key"
 x_click_view 6225 4575 1
 wait_for_line "$save" Viskas skats=maaja && pass "the hut is entered" || fail "the door did not open"
+
+echo "== the chest opens with its key only"
+x_click_view 2700 5775 3      # the right hand is empty: the chest stays locked
+expect_line "$dir/Kastes.dat" lade kastes_atsleega=atsleega
+x_click_view 2700 5775 1      # the key in the left hand
+wait_for_line "$dir/Kastes.dat" lade kastes_atsleega=nekas && pass "the chest is unlocked for good" \
+    || fail "the key did not open the chest"
+expect_crlf "$dir/Kastes.dat"
 
 echo "== a named save"
 x_key Escape
