@@ -27,6 +27,8 @@ $IM "$tmp/krasts.png" \
   -fill '#3c6b2a' -draw "polygon 690,563 801,563 801,240 740,260 700,330" \
   -fill '#d8bf85' -draw "polygon 610,563 700,563 760,300 735,300" \
   -fill '#1d4a1a' -draw "polygon 745,250 801,180 801,300" \
+  -fill '#7a5a36' -draw "polygon 0,372 46,372 104,266 88,266" \
+  -fill '#5a3a1e' -draw "rectangle 84,262 90,282" -draw "rectangle 40,350 46,380" \
   "$tmp/krasts-base.png"
 $IM "$tmp/krasts-base.png" -quality 85 "$out/Att/Krasts2.jpg"
 $IM "$tmp/krasts-base.png" \
@@ -50,6 +52,20 @@ $IM "$tmp/mezs.png" "${args[@]}" \
   -fill '#d8bf85' -draw "polygon 0,563 120,563 60,420 0,430" \
   -fill '#141410' -draw "ellipse 765,500 55,80 180,360" \
   -quality 85 "$out/Att/Mezs.jpg"
+
+# The pier: planks out into the sea, a bell on a post at the far end.
+sky "$tmp/mols.png" '#8fc8ef' '#d8eef9' '#3f8fcf' '#1f5a94' 230
+$IM "$tmp/mols.png" \
+  -fill '#ffffff' -draw "ellipse 180,300 70,4 0,360" -draw "ellipse 640,340 90,5 0,360" \
+  -fill '#6a8a5a' -draw "ellipse 690,228 70,10 180,360" \
+  -fill '#e9d39a' -draw "polygon 0,563 250,563 180,480 0,470" \
+  -fill '#8a6a40' -draw "polygon 300,563 500,563 430,250 370,250" \
+  -stroke '#5e4426' -strokewidth 2 -draw "line 330,520 470,520" -draw "line 345,450 455,450" \
+  -draw "line 358,390 442,390" -draw "line 368,335 432,335" -draw "line 375,290 425,290" -stroke none \
+  -fill '#5a3a1e' -draw "rectangle 396,140 404,250" -draw "rectangle 378,140 422,146" \
+  -fill '#d8a830' -draw "polygon 388,150 412,150 418,184 382,184" -draw "circle 400,152 400,146" \
+  -fill '#7a5a10' -draw "circle 400,188 400,192" \
+  -quality 85 "$out/Att/Mols.jpg"
 
 # Hut inside: planks, a chest, a cupboard, a window.
 $IM -size ${W}x${H} gradient:'#8a6238'-'#4e3418' \

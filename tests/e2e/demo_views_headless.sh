@@ -21,6 +21,7 @@ cases=(
   "forest|mezs|Viskas:skats=mezs;Viskas:bilde=Att\\Mezs.jpg;Mainiigie:biju_mezhaa=1;laiks:laiks0=1"
   "hut|maaja|Viskas:skats=maaja;Viskas:bilde=Att\\Maaja.jpg;Mainiigie:redzeets_sapnis=1"
   "cave|ala|Viskas:skats=ala;Viskas:bilde=Att\\Ala.jpg"
+  "pier|mols|Viskas:skats=mols;Viskas:bilde=Att\\Mols.jpg;Mainiigie:biju_molaa=1"
 )
 
 for row in "${cases[@]}"; do

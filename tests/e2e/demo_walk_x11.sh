@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The demo world played in a real window under Xvfb: the first view is on screen, the knife is
-# taken from the sand, the path leads to the forest, the old man gives his key in a talk, the key
-# goes from a bag drawer into the left hand, the locked door and the chest open with it, a named
-# save is made from the save panel, and closing the window saves the rest.
+# taken from the sand, the pier's bell is rung, the path leads to the forest, the old man gives
+# his key in a talk, the key goes from a bag drawer into the left hand, the locked door and the
+# chest open with it, a named save is made from the save panel, and closing the window saves.
 source "$(dirname "$0")/lib/harness.sh"
 e2e_need_x "$0" "$@"
 e2e_init "$@"
@@ -24,6 +24,15 @@ echo "== the knife on the sand"
 x_click_view 4900 6700
 wait_for_line "$save" Viskas skats=krasts2 && pass "the view without the knife is entered" \
     || fail "the knife field did not lead to krasts2"
+
+echo "== the pier and its bell"
+x_click_view 800 4800
+wait_for_line "$save" Viskas skats=mols && pass "the pier is entered" || fail "no pier"
+for _ in 1 2 3; do x_click_view 6000 2900; done
+# Sums are stored in blank number text; the first ring joins "" and "1".
+expect_line "$save" Mainiigie "zvanits= 3"
+x_click_view 1800 7700        # back: to the shore without the knife, as the knife's script set
+wait_for_line "$save" Viskas skats=krasts2 && pass "back on the shore" || fail "the pier did not lead back to krasts2"
 
 echo "== the path to the forest"
 x_click_view 10500 6000
