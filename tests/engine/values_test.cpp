@@ -257,7 +257,9 @@ TEST_P(NamelessTarget, StoresNothing) {
     const std::string before = existed ? read(GetParam().file) : "";
     line(GetParam().line);
     ASSERT_EQ(exists(GetParam().file), existed) << GetParam().line;
-    if (existed) EXPECT_EQ(read(GetParam().file), before) << GetParam().line;
+    if (existed) {
+        EXPECT_EQ(read(GetParam().file), before) << GetParam().line;
+    }
 }
 
 const NamelessCase namelessCases[] = {
