@@ -2,57 +2,19 @@
 # The bag in a real window under Xvfb: "s" opens it, drawers swap with the hands by mouse
 # button, the next-page arrow turns the page, Space leaves and saves; reopened, Back leaves it
 # and closing the window saves again. Checks the save file's raw lines after each step.
-# Args: <bin dir> <source dir>. Passes with a note when no Xvfb or xdotool is installed.
-set -u
-bin="$1"
-[ -x "$bin/Tuvolk" ] || { echo "no Tuvolk in $bin"; exit 1; }
-if [ -z "${TUVOLK_IN_XVFB:-}" ]; then
-    if ! command -v xvfb-run >/dev/null || ! command -v xdotool >/dev/null; then
-        echo "no xvfb-run or xdotool: nothing to do"
-        exit 0
-    fi
-    # A random first display number keeps parallel runs from taking the same one.
-    exec env TUVOLK_IN_XVFB=1 xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1024x768x24" bash "$0" "$@"
-fi
+source "$(dirname "$0")/lib/harness.sh"
+e2e_need_x "$0" "$@"
+e2e_init "$@"
 
-w=$(mktemp -d)
-pid=
-trap '[ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null; rm -rf "$w"' EXIT
-cp "$bin/Tuvolk" "$w/"
-
-crlf() { sed 's/$/\r/' > "$w/$1"; }
-bmp() {  # a 1 x 1 picture
-    mkdir -p "$(dirname "$w/$1")"
-    printf 'BM\072\0\0\0\0\0\0\0\066\0\0\0\050\0\0\0\001\0\0\0\001\0\0\0\001\0\030\0\0\0\0\0\004\0\0\0\023\013\0\0\023\013\0\0\0\0\0\0\0\0\0\0\0\0\377\0' > "$w/$1"
-}
-
-crlf config.tvk <<'X'
-[uzstaad]
-Vlas=100
-X
-crlf index.tvk <<'X'
-[index]
-index=pasaule.tvk
-X
-crlf pasaule.tvk <<'X'
-[index]
-galv_dat=galv.dat
-buut_dat=buut.dat
-kast_dat=kast.dat
-runas_dat=runa.dat
-prieks=lietas.dat
-skats=saakums
-[current]
-sinifile=speele
-X
-crlf galv.dat <<'X'
+dir=$(e2e_small_world bag)
+crlf "$dir/galv.dat" <<'X'
 [saakums]
 bilde=saakums.bmp
 lauk_sk=0
 [SOMA]
 KABATA1kom0=#galv_dat\zurnals\kabata1#=jaa
 X
-crlf lietas.dat <<'X'
+crlf "$dir/lietas.dat" <<'X'
 [nekas]
 bilde=\att\nekas.bmp
 [maize]
@@ -63,7 +25,7 @@ bilde=\att\nazis.bmp
 [cirvis]
 bilde=\att\cirvis.bmp
 X
-crlf speele.sag <<'X'
+crlf "$dir/speele.sag" <<'X'
 [Somas_saturs]
 kabata 1=maize
 kabata 2=nazis
@@ -72,73 +34,43 @@ kabata 6=cirvis
 rokapakreisi=nekas
 rokapalabi=nekas
 X
-for p in saakums att/nekas att/maize att/nazis att/cirvis; do bmp "$p.bmp"; done
+for p in saakums att/nekas att/maize att/nazis att/cirvis; do e2e_bmp "$dir/$p.bmp"; done
+save="$dir/speele.sag"
 
-cd "$w"
-SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ./Tuvolk > out.txt 2>&1 &
-pid=$!
+# section:key=value lines the save must hold
+expect_lines() { local l; for l in "$@"; do expect_line "$save" "${l%%:*}" "${l#*:}"; done; }
 
-wid=
-for _ in $(seq 50); do
-    wid=$(xdotool search --name '^Tuvolk$' 2>/dev/null | head -1)
-    [ -n "$wid" ] && break
-    sleep 0.2
-done
-[ -n "$wid" ] || { echo "no window"; cat out.txt; exit 1; }
-sleep 1
-xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
-
+e2e_start_x "$dir"
 # Window pixels: the world view, and the bag over it, stand 13 pixels below the window's top.
-at() { xdotool mousemove --window "$wid" "$1" "$2"; sleep 0.2; }
-click() { at "$1" "$2"; xdotool click "${3:-1}"; sleep 0.4; }
-key() { xdotool key "$1"; sleep 0.6; }
+x_click 400 300               # the view, where no field is: the world view takes the keys
+x_key s                       # opens the bag at page 1
+x_click 230 120 1             # drawer 1 (maize) into the left hand
+x_click 360 120 3             # drawer 2 (nazis) into the right hand
+x_click 717 120               # next page: entries 5..8
+x_click 360 120 1             # drawer 2 of page 2 (cirvis) swaps with the left hand (maize)
+x_key space                   # leaves the bag and saves
 
-fail=0
+echo "== after Space"
 # Input is handled in order, so a step's save shows once its last line is there.
-wait_line() { for _ in $(seq 50); do grep -qxF "$1"$'\r' speele.sag 2>/dev/null && return; sleep 0.2; done; }
-expect() {  # exact line of the save file (CR LF in the file)
-    if ! grep -qxF "$1"$'\r' speele.sag 2>/dev/null; then echo "missing in speele.sag ($2): $1"; fail=1; fi
-}
+wait_for_line "$save" Integeri 'nu= 2' 10
+expect_lines 'Somas_saturs:kabata 1=nekas' 'Somas_saturs:kabata 2=nekas' 'Somas_saturs:kabata 6=maize' \
+    'Somas_saturs:kabata 0=nekas' 'Somas_saturs:kabata 35=nekas' \
+    'Stringi:rokapakreisi=cirvis' 'Stringi:rokapalabi=nazis' \
+    'Integeri:kab= 2' 'Integeri:numis= 6' 'Integeri:max= 3' 'Integeri:nu= 2'
+expect_line "$dir/galv.dat" zurnals kabata1=jaa   # the KABATA1 comment lines ran
 
-click 400 300                 # the view, where no field is: the world view takes the keys
-key s                         # opens the bag at page 1
-click 230 120 1               # drawer 1 (maize) into the left hand
-click 360 120 3               # drawer 2 (nazis) into the right hand
-click 717 120                 # next page: entries 5..8
-click 360 120 1               # drawer 2 of page 2 (cirvis) swaps with the left hand (maize)
-key space                     # leaves the bag and saves
-wait_line 'nu= 2'
-for l in 'kabata 1=nekas' 'kabata 2=nekas' 'kabata 6=maize' 'kabata 0=nekas' 'kabata 35=nekas' \
-         'rokapakreisi=cirvis' 'rokapalabi=nazis' 'kab= 2' 'numis= 6' 'max= 3' 'nu= 2'; do
-    expect "$l" "after Space"
-done
-grep -qxF 'kabata1=jaa'$'\r' galv.dat || { echo "the KABATA1 comment lines did not run"; fail=1; }
+x_key s                       # reopens the bag at page 1
+x_click 230 120 1             # drawer 1 (nekas) takes the left hand (cirvis)
+x_click 710 489               # Back
 
-key s                         # reopens the bag at page 1
-click 230 120 1               # drawer 1 (nekas) takes the left hand (cirvis)
-click 710 489                 # Back
-wait_line 'kabata 1=cirvis'
-expect 'kabata 1=cirvis' "after Back"
-expect 'rokapakreisi=nekas' "after Back"
-expect 'kab= 1' "after Back"
+echo "== after Back"
+wait_for_line "$save" Somas_saturs 'kabata 1=cirvis' 10
+expect_lines 'Somas_saturs:kabata 1=cirvis' 'Stringi:rokapakreisi=nekas' 'Integeri:kab= 1'
 
-kill -TERM "$pid"             # the window's close request
-for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
-if kill -0 "$pid" 2>/dev/null; then
-    echo "Tuvolk did not end on closing"
-    fail=1
-else
-    wait "$pid" 2>/dev/null
-    rc=$?
-    [ $rc -eq 0 ] || { echo "Tuvolk ended with status $rc on closing"; fail=1; }
-fi
-pid=
-expect 'kabata 1=cirvis' "after closing"
-expect 'rokapakreisi=nekas' "after closing"
-expect 'rokapalabi=nazis' "after closing"
+echo "== after closing"
+e2e_close_x
+[[ $E2E_RC == 0 ]] || fail "the game ended with status $E2E_RC on closing"
+expect_lines 'Somas_saturs:kabata 1=cirvis' 'Stringi:rokapakreisi=nekas' 'Stringi:rokapalabi=nazis'
+e2e_show_if_failed "$dir" speele.sag
 
-if [ $fail -ne 0 ]; then
-    echo "--- output:"; cat out.txt
-    echo "--- speele.sag:"; cat speele.sag 2>/dev/null
-fi
-exit $fail
+e2e_done

@@ -55,6 +55,39 @@ e2e_empty_world() {
     echo "$dir"
 }
 
+# A world's index and world file in a game folder: the data files galv.dat, buut.dat and
+# kast.dat, the talks' and the things' files as named, the start view and the save's name.
+e2e_world_index() { # dir world_file start_view save [talks_file] [things_file]
+    crlf "$1/index.tvk" <<< $'[index]\nindex='"$2"
+    crlf "$1/$2" <<X
+[index]
+galv_dat=galv.dat
+buut_dat=buut.dat
+kast_dat=kast.dat
+runas_dat=${5:-runa.dat}
+prieks=${6:-lietas.dat}
+skats=$3
+[current]
+sinifile=$4
+X
+}
+
+# A small world of the caller's own: settings, and a world file starting at view "saakums"
+# with the save "speele"; the caller writes galv.dat and the rest. Prints the folder.
+e2e_small_world() { # [name]
+    local dir
+    dir=$(e2e_empty_world "${1:-world}")
+    crlf "$dir/config.tvk" <<< $'[uzstaad]\nVlas=100'
+    e2e_world_index "$dir" pasaule.tvk saakums speele
+    echo "$dir"
+}
+
+# A 1 x 1 picture (BMP, 24 bits), with its folders.
+e2e_bmp() { # file
+    mkdir -p "$(dirname "$1")"
+    printf 'BM\072\0\0\0\0\0\0\0\066\0\0\0\050\0\0\0\001\0\0\0\001\0\0\0\001\0\030\0\0\0\0\0\004\0\0\0\023\013\0\0\023\013\0\0\0\0\0\0\0\0\0\0\0\0\377\0' > "$1"
+}
+
 # Writes stdin to a file with CRLF line ends, as the data's home platform wrote them.
 crlf() { sed 's/\r$//; s/$/\r/' > "$1"; }
 
@@ -121,6 +154,27 @@ expect_no_key() { # file section key
     local got
     if got=$(ini_raw "$1" "$2" "$3"); then fail "$(basename "$1"): [$2] $3 should be absent, is '$got'"
     else pass "[$2] $3 absent"; fi
+}
+
+# Checks that the file holds the section header exactly as written, letter case too.
+expect_section() { # file name
+    if grep -qxF "[$2]"$'\r' "$1" 2>/dev/null; then pass "[$2] in $(basename "$1")"
+    else fail "$(basename "$1"): no header line [$2] CRLF"; fi
+}
+
+# Checks that a text occurs nowhere in the file.
+expect_no_text() { # file text [why]
+    if grep -qF -- "$2" "$1" 2>/dev/null; then fail "$(basename "$1") holds '$2'${3:+: $3}"
+    else pass "no '$2' in $(basename "$1")"; fi
+}
+
+# After failed checks, shows the run's output and the named files for the log.
+e2e_show_if_failed() { # dir [file...]
+    (( E2E_FAILS > 0 )) || return 0
+    local dir="$1" f; shift
+    for f in .stdout .stderr "$@"; do
+        echo "--- $f:"; cat "$dir/$f" 2>/dev/null || echo "(missing)"
+    done
 }
 
 # Every line of the file ends in CRLF (the game keeps the line ends a file uses).
