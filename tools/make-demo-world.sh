@@ -3,7 +3,7 @@
 # committed under data/demo). Needs ImageMagick, sox and espeak-ng.
 set -euo pipefail
 out="$(cd "$(dirname "$0")/.." && pwd)/data/demo"
-mkdir -p "$out/Att/Lietas" "$out/Skana"
+mkdir -p "$out/Att/Lietas" "$out/Skana" "$out/Kars"
 IM=/usr/bin/convert
 W=801; H=563
 
@@ -99,12 +99,83 @@ $IM -size ${W}x${H} gradient:'#f7b36b'-'#7fb6e0' \
   -fill '#ffe28a' -draw "circle 400,300 400,340" \
   -quality 85 "$out/Att/Sapnis2.jpg"
 
-# Item pictures (bag drawers and hands).
+# Item pictures (bag drawers, hands, container and market slots), GIF as the data's home
+# platform loaded them.
 item() { $IM -size 64x64 xc:'#e8dcc0' -fill none -stroke '#6b4a2a' -strokewidth 2 -draw "rectangle 1,1 62,62" -stroke none "$@"; }
-item -fill '#9aa4ad' -draw "polygon 14,44 50,12 54,16 20,50" -fill '#5a3a1e' -draw "polygon 8,56 18,44 22,48 12,60" "$out/Att/Lietas/Nazis.png"
-item -fill '#c9a040' -draw "circle 20,32 20,44" -fill '#e8dcc0' -draw "circle 20,32 20,37" -fill '#c9a040' -draw "rectangle 30,29 56,35" -draw "rectangle 48,35 52,44" "$out/Att/Lietas/Atsleega.png"
-item -fill '#c08a40' -draw "ellipse 32,36 24,14 0,360" -fill '#8a5a20' -draw "line 18,30 26,40" -draw "line 30,28 38,40" -draw "line 42,30 48,38" "$out/Att/Lietas/Maize.png"
-item "$out/Att/Lietas/Nekas.png"
+item -fill '#9aa4ad' -draw "polygon 14,44 50,12 54,16 20,50" -fill '#5a3a1e' -draw "polygon 8,56 18,44 22,48 12,60" "$out/Att/Lietas/Nazis.gif"
+item -fill '#c9a040' -draw "circle 20,32 20,44" -fill '#e8dcc0' -draw "circle 20,32 20,37" -fill '#c9a040' -draw "rectangle 30,29 56,35" -draw "rectangle 48,35 52,44" "$out/Att/Lietas/Atsleega.gif"
+item -fill '#c08a40' -draw "ellipse 32,36 24,14 0,360" -fill '#8a5a20' -draw "line 18,30 26,40" -draw "line 30,28 38,40" -draw "line 42,30 48,38" "$out/Att/Lietas/Maize.gif"
+item "$out/Att/Lietas/Nekas.gif"
+# The old man's wares: an axe, a nut, matches.
+item -fill '#7a5230' -draw "polygon 16,56 22,58 46,14 40,12" \
+  -fill '#8a949c' -draw "polygon 34,8 56,14 54,30 40,24" -fill '#c8d0d6' -draw "polygon 54,14 58,16 56,30 54,30" \
+  "$out/Att/Lietas/Cirvis.gif"
+item -fill '#8a5a2a' -draw "ellipse 32,34 18,22 0,360" -fill '#6a4018' -draw "ellipse 32,34 4,22 0,360" \
+  -fill '#a87440' -draw "ellipse 26,26 5,7 0,360" "$out/Att/Lietas/Rieksts.gif"
+item -fill '#d8c090' -draw "rectangle 14,18 18,54" -draw "rectangle 26,14 30,54" -draw "rectangle 38,20 42,54" \
+  -fill '#b02020' -draw "ellipse 16,17 4,5 0,360" -draw "ellipse 28,13 4,5 0,360" -draw "ellipse 40,19 4,5 0,360" \
+  -fill '#ff9a20' -draw "polygon 47,24 52,8 56,22 52,30" "$out/Att/Lietas/Guns.gif"
+
+# The wolf's fight reaction pictures: Kars/<kind>/<item of the striking hand>/T (hit) or N (miss)/
+# 1.gif .. 3.gif, as wide as the world view and 6570 twips (438 pixels) high.
+FW=801; FH=438
+d=()  # draw arguments collected by the helpers below
+wolf() { # x y (middle of the body): a grey wolf facing left, teeth bared
+  local x=$1 y=$2
+  d+=(-fill '#1a1612' -draw "ellipse $x,$((y+120)) 170,18 0,360"
+      -fill '#5c5c62' -draw "polygon $((x+110)),$((y-10)) $((x+200)),$((y-70)) $((x+190)),$((y-40)) $((x+115)),$((y+15))"
+      -draw "rectangle $((x-85)),$((y+20)) $((x-65)),$((y+118))" -draw "rectangle $((x-45)),$((y+20)) $((x-25)),$((y+112))"
+      -draw "rectangle $((x+40)),$((y+20)) $((x+60)),$((y+118))" -draw "rectangle $((x+80)),$((y+20)) $((x+100)),$((y+112))"
+      -fill '#6e6e76' -draw "ellipse $x,$y 125,55 0,360"
+      -fill '#7a7a82' -draw "circle $((x-130)),$((y-40)) $((x-130)),$((y+8))"
+      -draw "polygon $((x-170)),$((y-70)) $((x-155)),$((y-132)) $((x-132)),$((y-80))"
+      -draw "polygon $((x-122)),$((y-84)) $((x-100)),$((y-138)) $((x-88)),$((y-78))"
+      -draw "ellipse $((x-190)),$((y-22)) 44,22 0,360"
+      -fill '#101010' -draw "circle $((x-230)),$((y-26)) $((x-230)),$((y-19))"
+      -fill '#f0e040' -draw "ellipse $((x-152)),$((y-55)) 10,5 0,360" -draw "ellipse $((x-116)),$((y-57)) 10,5 0,360"
+      -fill '#f4f0e0' -draw "polygon $((x-210)),$((y-4)) $((x-204)),$((y+10)) $((x-198)),$((y-4))"
+      -draw "polygon $((x-190)),$((y-2)) $((x-184)),$((y+12)) $((x-178)),$((y-2))")
+}
+arc() { # cx cy rx ry from to (degrees, clockwise from east): an open arc as short lines (a long
+  # polyline of a thick stroke comes out closed)
+  awk -v cx="$1" -v cy="$2" -v rx="$3" -v ry="$4" -v a="$5" -v b="$6" 'BEGIN {
+    for (t = a; t <= b; t += 10) {
+      x = int(cx + rx * cos(t * 3.14159265 / 180)); y = int(cy + ry * sin(t * 3.14159265 / 180))
+      if (t > a) printf "line %d,%d %d,%d ", px, py, x, y
+      px = x; py = y } }'
+}
+hit() { # item x y: the blow lands at (x, y)
+  local x=$2 y=$3
+  case $1 in
+    nekas) d+=(-fill '#ffe070' -draw "polygon $((x-50)),$y $((x-14)),$((y-12)) $x,$((y-50)) $((x+14)),$((y-12)) $((x+50)),$y $((x+14)),$((y+12)) $x,$((y+50)) $((x-14)),$((y+12))"
+               -fill '#e0b088' -draw "roundrectangle $((x-22)),$((y-16)) $((x+22)),$((y+16)) 8,8") ;;
+    nazis) d+=(-stroke '#c01818' -strokewidth 5 -draw "line $((x-40)),$((y-40)) $((x+30)),$((y+30))"
+               -draw "line $((x-20)),$((y-46)) $((x+46)),$((y+20))" -draw "line $((x-50)),$((y-16)) $((x+10)),$((y+44))"
+               -stroke '#dfe6ea' -strokewidth 3 -draw "line $((x-90)),$((y-90)) $((x+70)),$((y+70))" -stroke none) ;;
+    *)     d+=(-stroke '#a01010' -strokewidth 12 -draw "line $((x-50)),$((y-50)) $((x+40)),$((y+40))"
+               -fill none -stroke '#dfe6ea' -strokewidth 4 -draw "$(arc $x $y 110 110 200 290)" -stroke none) ;;
+  esac
+}
+miss() { # item x y: the blow sweeps through empty air at (x, y)
+  local w=3 x=$2 y=$3
+  case $1 in nekas) w=2 ;; parasts_cirvis) w=7 ;; esac
+  d+=(-fill none -stroke '#e8e8f0' -strokewidth $w -draw "$(arc $x $y 90 70 200 340)"
+      -draw "$(arc $x $y 70 50 210 330)" -stroke none)
+}
+$IM -size ${FW}x${FH} radial-gradient:'#5a5048'-'#0c0a08' -fill '#1a1612' -draw "ellipse 400,470 520,120 180,360" "$tmp/kars.png"
+for it in nekas nazis parasts_cirvis; do
+  mkdir -p "$out/Kars/Vilks/$it/T" "$out/Kars/Vilks/$it/N"
+  for n in 1 2 3; do
+    # Hit: the blow lands on the shoulder, the flank or the neck, the wolf a step aside each time.
+    case $n in 1) wx=360 wy=250 bx=-60 ;; 2) wx=450 wy=225 bx=30 ;; 3) wx=530 wy=255 bx=-110 ;; esac
+    d=(); wolf $wx $wy; hit $it $((wx + bx)) $((wy - 20))
+    $IM "$tmp/kars.png" "${d[@]}" -dither None -colors 48 "$out/Kars/Vilks/$it/T/$n.gif"
+    # Miss: the wolf has leapt aside (left, right, up) and the blow cuts the air where it stood.
+    case $n in 1) wx=260 wy=250 ;; 2) wx=640 wy=250 ;; 3) wx=420 wy=170 ;; esac
+    d=(); wolf $wx $wy; miss $it 400 $((n == 3 ? 330 : 240))
+    $IM "$tmp/kars.png" "${d[@]}" -dither None -colors 48 "$out/Kars/Vilks/$it/N/$n.gif"
+  done
+done
 
 # Sounds: the sea (looped), footsteps, the alarm's howl, and the short silence that cuts a sound.
 sox -n -r 22050 -c 1 -b 16 "$out/Skana/Juura.wav" synth 6 brownnoise vol 0.35 fade q 0.5 6 0.5

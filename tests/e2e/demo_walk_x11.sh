@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The demo world played in a real window under Xvfb: the first view is on screen, the knife is
 # taken from the sand, the pier's bell is rung, the path leads to the forest, the old man gives
-# his key in a talk, the key goes from a bag drawer into the left hand, the locked door and the
-# chest open with it, a named save is made from the save panel, and closing the window saves.
+# his key in a talk and then offers his wares, the key goes from a bag drawer into the left hand,
+# the locked door and the chest open with it, a named save is made from the save panel, and
+# closing the window saves.
 source "$(dirname "$0")/lib/harness.sh"
 e2e_need_x "$0" "$@"
 e2e_init "$@"
@@ -46,6 +47,15 @@ x_click 380 218               # reply 2: "Vai tev ir atsleega no taas maajas?"
 wait_for_line "$save" Mainiigie atsleega_dota=1 && pass "node 2's script ran" || fail "no key given"
 x_click 380 246               # reply 3: good-bye
 
+echo "== the old man's wares"
+x_click_view 8600 6000        # talk again, from the root
+x_click 380 190               # reply 1: "Kas tu esi?"
+x_click 380 218               # reply 2: "Pastaasti par alu."
+x_click 380 218               # reply 2: "Vai tev ir kaut kas, ko paardot?" - the market, the talk ends
+wait_for_line "$save" Mainiigie tirgojies_ar_veci=1 && pass "the trade node's script ran" \
+    || fail "the trade reply did not reach its node"
+expect_line "$dir/Buutnes.dat" Vecis "nauda= 50"
+
 echo "== the key into the left hand"
 x_key s                       # the bag: bread, knife, key in drawers 1 to 3
 x_click 490 120 1             # drawer 3 with the left button
@@ -88,6 +98,7 @@ expect_line "$save" Viskas bilde=Att\\Maaja.jpg
 expect_line "$save" Stringi rokapakreisi=atsleega
 expect_line "$save" Stringi rokapalabi=nekas
 expect_line "$save" Mainiigie redzeets_sapnis=1
+expect_line "$save" vispar "nauda= 10"  # the shore's gift on the first start
 expect_crlf "$save"
 
 e2e_done
