@@ -271,8 +271,6 @@ void Application::fireDueTimers() {
     }
 }
 
-void Application::timerChanged(Timer& t) { t.rearm(); }
-
 void Application::formVisibleChanged(Form& f, bool wasVisible) {
     if (f.Visible.get() && !wasVisible) toFront(f);
     if (!f.Visible.get() && active_ == &f) {

@@ -419,7 +419,6 @@ public:
     Form* formAt(int x, int y) const;
 
     // Internal: registration from controls, timers, forms.
-    void timerChanged(Timer& t);
     void formVisibleChanged(Form& f, bool wasVisible);
     void activate(Form& f);
     void toFront(Form& f);

@@ -19,7 +19,6 @@ public:
     // Plays a wave file (data path) once or looped, replacing the running one; false on failure.
     virtual bool playWave(std::string_view dataPath, bool loop) = 0;
     virtual void stopWave() = 0;
-    virtual bool waveLoaded(std::string_view dataPath) { (void)dataPath; return true; }
     // Plays an MP3 (or other music) file from a position in ms; false on failure.
     virtual bool playMusic(std::string_view dataPath, long startMs) = 0;
     virtual void stopMusic() = 0;

@@ -148,7 +148,6 @@ public:
     std::string containerName;
     std::string pickedItem;
     std::string afterView;
-    bool fightMode = false;
     std::string fieldSection;  // section the last hit field was read from
     // Read by the hit-test for the field action of this one click.
     std::string creatureName;

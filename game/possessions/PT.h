@@ -60,7 +60,6 @@ public:
     std::array<std::int16_t, pointLabelCount> committedLevels{};
     std::int16_t maxdz = 0;
     std::string paliels;
-    forms::Label* selectedIndicator = nullptr;
     std::int16_t clockYear = 0, clockMonth = 0, clockDay = 0, clockHour = 0, clockMinute = 0;
 
     void Form_Load() override;
