@@ -144,4 +144,12 @@ PicturePtr LoadResourcePicture(std::string_view name) {
     return std::make_shared<const Picture>(it->second);
 }
 
+PicturePtr OwnPicture(std::string_view name) {
+    try {
+        return LoadResourcePicture(name);
+    } catch (const PictureError&) {
+        return nullptr;
+    }
+}
+
 }  // namespace platform

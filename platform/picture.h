@@ -37,5 +37,8 @@ struct PictureError : std::runtime_error {
 PicturePtr LoadPicture(std::string_view dataPath);
 // Loads a built-in picture (resource name). Throws PictureError.
 PicturePtr LoadResourcePicture(std::string_view name);
+// A program's own art: the built-in picture, or nullptr when it cannot be had (test programs
+// link without the art).
+PicturePtr OwnPicture(std::string_view name);
 
 }  // namespace platform

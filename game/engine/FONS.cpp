@@ -5,7 +5,6 @@
 #include "files.h"
 #include "pamati.h"
 #include "picture.h"
-#include "resources.h"
 #include "soma.h"
 
 using forms::the;
@@ -16,7 +15,7 @@ FONS::FONS() : Form("FONS") {
     Height = designHeight;
     BackColor = 0x000000;
     // The frame is the program's own art; a build without it just shows the colour.
-    if (!platform::resource("fons.png").empty()) Picture = platform::LoadResourcePicture("fons.png");
+    Picture = platform::OwnPicture("fons.png");
 
     for (forms::Label* hand : {&rokaKreisah, &rokaLabah}) {
         hand->Caption = "nekas";

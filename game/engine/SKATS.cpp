@@ -18,15 +18,6 @@ const char* const kAskSave = "Saglabaht spehli?";
 const char* const kAskName = "Saglabaht kah ... ?";
 const char* const kAskEnd = "Beigt spehli?...";
 
-// Cursor pictures are built into the game; test programs have none, and a plain cursor will do.
-platform::PicturePtr ownCursor(std::string_view name) {
-    try {
-        return platform::LoadResourcePicture(name);
-    } catch (const platform::PictureError&) {
-        return nullptr;
-    }
-}
-
 }  // namespace
 
 SKATS::SKATS() : Form("SKATS") {
@@ -34,7 +25,7 @@ SKATS::SKATS() : Form("SKATS") {
     Width = 12015;
     Height = 8445;
     KeyPreview = true;
-    MouseIcon = ownCursor("skats_kursors.png");
+    MouseIcon = platform::OwnPicture("skats_kursors.png");
     Komandu_liste.Visible = false;
     designMessages();
     designDialogue();
@@ -64,7 +55,7 @@ void SKATS::designPanel() {
 
     jaa.Move(270, 405, 1515, 315);
     jaa.Caption = "Jah";
-    jaa.MouseIcon = ownCursor("jaanee_kursors.png");
+    jaa.MouseIcon = platform::OwnPicture("jaanee_kursors.png");
     jaa.Click = [this] { jaa_Click(); };
 
     nee.Move(1965, 405, 1515, 315);

@@ -8,22 +8,9 @@
 #include "picture.h"
 #include "sound.h"
 
-namespace {
-
-// The window's own pictures are built into the game; test programs have none.
-platform::PicturePtr ownPicture(std::string_view name) {
-    try {
-        return platform::LoadResourcePicture(name);
-    } catch (const platform::PictureError&) {
-        return nullptr;
-    }
-}
-
-}  // namespace
-
 void SKATS::designMessages() {
     maakonis.Move(2400, 120, 6600, 1950);
-    maakonis.Picture = ownPicture("maakonis.png");
+    maakonis.Picture = platform::OwnPicture("maakonis.png");
     maakonis.Visible = false;
     maakonis.ZOrder(1);  // the cloud lies behind the text
 
@@ -44,7 +31,7 @@ void SKATS::designMessages() {
     Info.Click = [this] { Info_Click(); };
 
     burblis.Move(6600, 2400, 4800, 2100);
-    burblis.Picture = ownPicture("burblis.png");
+    burblis.Picture = platform::OwnPicture("burblis.png");
     burblis.Visible = false;
 
     laiksZin.OnTimer = [this] { laiksZin_Timer(); };

@@ -9,15 +9,6 @@ namespace {
 
 constexpr int px(int pixels) { return pixels * forms::TwipsPerPixel; }
 
-// The bag's own art is built into the program; unit tests link without it and get no picture.
-platform::PicturePtr art(const char* name) {
-    try {
-        return platform::LoadResourcePicture(name);
-    } catch (const platform::PictureError&) {
-        return nullptr;
-    }
-}
-
 void place(forms::Control& c, int left, int top, int width, int height) {
     c.Move(px(left), px(top), px(width), px(height));
 }
@@ -58,7 +49,7 @@ void soma::design() {
     BackColor = 0x000000;
 
     place(somis, 30, 20, 741, 523);
-    somis.Picture = art("soma_somis.png");
+    somis.Picture = platform::OwnPicture("soma_somis.png");
 
     const int drawerLeft[] = {175, 305, 435, 565};
     for (int d = 1; d <= 4; ++d) {
@@ -66,10 +57,10 @@ void soma::design() {
         atvilkne(d).Stretch = true;
     }
 
-    pie2.Picture = art("soma_bulta_k.png");
-    pi1.Picture = art("soma_bulta_l.png");
-    pilnabultak.Picture = art("soma_bulta_k_pilna.png");
-    pilnabultal.Picture = art("soma_bulta_l_pilna.png");
+    pie2.Picture = platform::OwnPicture("soma_bulta_k.png");
+    pi1.Picture = platform::OwnPicture("soma_bulta_l.png");
+    pilnabultak.Picture = platform::OwnPicture("soma_bulta_k_pilna.png");
+    pilnabultal.Picture = platform::OwnPicture("soma_bulta_l_pilna.png");
     for (forms::Image* hidden : {&pie2, &pi1, &pilnabultak, &pilnabultal, &Image1}) hidden->Visible = false;
     place(bultaK, 105, 83, 56, 48);
     bultaK.Picture = pie2.Picture;
@@ -85,7 +76,7 @@ void soma::design() {
     textLabel(rokaLabah, "nekas", 2, true);
 
     place(cilvc, 290, 186, 90, 168);
-    cilvc.Picture = art("soma_cilveks.png");
+    cilvc.Picture = platform::OwnPicture("soma_cilveks.png");
     cilvc.Stretch = true;
     place(BRUNAS, 415, 206, 96, 96);
     BRUNAS.Stretch = true;
@@ -133,7 +124,7 @@ void soma::designPockets() {
 
     Cilvehka_tehls.Container = &Slehptuve;
     Cilvehka_tehls.Move(1050, 750, 2535, 4725);
-    Cilvehka_tehls.Picture = art("soma_cilveks.png");
+    Cilvehka_tehls.Picture = platform::OwnPicture("soma_cilveks.png");
     Cilvehka_tehls.Stretch = true;
 
     struct Pocket { int left, top, x1, y1, x2, y2; };
