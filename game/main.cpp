@@ -1,32 +1,15 @@
 // The game program: the background window FONS runs the whole start-up when it is created.
 #include <cstdio>
 #include <exception>
-#include <filesystem>
 #include <memory>
-#include <system_error>
 
 #include "FONS.h"
 #include "SKATS.h"
-#include "files.h"
 #include "forms.h"
 
 #include "forms_sdl.h"
 
-namespace {
-
-std::filesystem::path executableFolder(const char* argv0) {
-    std::error_code ec;
-    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) exe = std::filesystem::absolute(argv0, ec);
-    return exe.parent_path();
-}
-
-}  // namespace
-
-int main(int argc, char** argv) {
-    (void)argc;
-    platform::setProgramFolder(executableFolder(argv[0]));
-
+int main() {
     auto& app = forms::Application::instance();
     // The screen is exactly the background window, which the start-up centres on it.
     app.screenWidth = FONS::designWidth;

@@ -6,7 +6,7 @@
 
 namespace platform {
 
-// The folder of the running executable (set once by main; tests may set it).
+// The folder of the running executable (found on first use; tests may set it).
 const std::filesystem::path& programFolder();
 void setProgramFolder(std::filesystem::path folder);
 
