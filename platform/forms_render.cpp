@@ -226,23 +226,22 @@ public:
         }
     }
 
+    // One colour on the top and left edges, another on the bottom and right.
+    void bevel(const SDL_Rect& r, std::uint32_t topLeft, std::uint32_t bottomRight) {
+        const int x2 = r.x + r.w - 1, y2 = r.y + r.h - 1;
+        hline(r.x, x2, r.y, topLeft);
+        vline(r.x, r.y, y2, topLeft);
+        hline(r.x, x2, y2, bottomRight);
+        vline(x2, r.y, y2, bottomRight);
+    }
     // Light top and left, dark bottom and right.
     void raised(const SDL_Rect& r) {
+        bevel(r, kWhite, kBlack);
         const int x2 = r.x + r.w - 1, y2 = r.y + r.h - 1;
-        hline(r.x, x2, r.y, kWhite);
-        vline(r.x, r.y, y2, kWhite);
-        hline(r.x, x2, y2, kBlack);
-        vline(x2, r.y, y2, kBlack);
         hline(r.x + 1, x2 - 1, y2 - 1, kShadow);
         vline(x2 - 1, r.y + 1, y2 - 1, kShadow);
     }
-    void sunken(const SDL_Rect& r) {
-        const int x2 = r.x + r.w - 1, y2 = r.y + r.h - 1;
-        hline(r.x, x2, r.y, kShadow);
-        vline(r.x, r.y, y2, kShadow);
-        hline(r.x, x2, y2, kWhite);
-        vline(x2, r.y, y2, kWhite);
-    }
+    void sunken(const SDL_Rect& r) { bevel(r, kShadow, kWhite); }
 
 private:
     SDL_Renderer* r_;
