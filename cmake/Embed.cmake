@@ -21,3 +21,17 @@ function(embed_files target)
   endforeach()
   target_sources(${target} PRIVATE ${sources})
 endfunction()
+
+# embed_folder(<target> <folder>): embed_files for every file in <folder>, each under its file
+# name.
+function(embed_folder target folder)
+  file(GLOB files CONFIGURE_DEPENDS ${folder}/*)
+  set(pairs)
+  foreach(f IN LISTS files)
+    get_filename_component(n ${f} NAME)
+    list(APPEND pairs "${n}=${f}")
+  endforeach()
+  if(pairs)
+    embed_files(${target} ${pairs})
+  endif()
+endfunction()
