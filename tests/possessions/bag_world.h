@@ -82,21 +82,10 @@ protected:
     soma& bag() { return forms::the<soma>(); }
 
     // What the world view does when it opens the bag.
+    // The world view's own opening step: the bag takes its place, picture and kept hands.
     void openBag() {
-        soma& s = bag();
-        SKATS& w = forms::the<SKATS>();
-        s.Left = w.Left;
-        s.Top = w.Top;
-        s.Width = w.Width;
-        s.Height = w.Height;
-        s.Picture = w.Picture;
-        FONS& fons = forms::the<FONS>();
-        s.rokaKreisah.Caption = fons.rokaKreisah.Caption;
-        s.rokaLabah.Caption = fons.rokaLabah.Caption;
-        s.iesk();
-        s.Show();
-        s.rokaKreisah.Caption = fons.rokaKreisah.Caption;
-        s.rokaLabah.Caption = fons.rokaLabah.Caption;
+        bag();
+        forms::the<SKATS>().openBag();
     }
 
     // Screen twips of a control's centre.
