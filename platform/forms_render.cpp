@@ -329,13 +329,20 @@ void drawFrame(Painter& p, const Frame& c, const SDL_Rect& r, const SDL_Rect& cl
     }
 }
 
-void drawListBox(Painter& p, const ListBox& c, const SDL_Rect& r, const SDL_Rect& clip) {
+// A sunken white box (list or text box); gives the inner area to draw in, or false when
+// nothing of it shows.
+bool sunkenBox(Painter& p, std::uint32_t back, const SDL_Rect& r, const SDL_Rect& clip, SDL_Rect& inner) {
     SDL_Rect own;
-    if (!intersect(r, clip, own) || !p.clip(own)) return;
-    p.fill(r, toRgb(c.BackColor));
+    if (!intersect(r, clip, own) || !p.clip(own)) return false;
+    p.fill(r, toRgb(back));
     p.sunken(r);
-    SDL_Rect inner{r.x + 2, r.y + 2, r.w - 4, r.h - 4};
-    if (!intersect(inner, own, inner) || !p.clip(inner)) return;
+    inner = {r.x + 2, r.y + 2, r.w - 4, r.h - 4};
+    return intersect(inner, own, inner) && p.clip(inner);
+}
+
+void drawListBox(Painter& p, const ListBox& c, const SDL_Rect& r, const SDL_Rect& clip) {
+    SDL_Rect inner;
+    if (!sunkenBox(p, c.BackColor, r, clip, inner)) return;
     const int lh = std::max(1, platform::lineHeight(c.Font));
     const int visible = std::max(1, inner.h / lh);
     // Keep the chosen entry in sight.
@@ -352,12 +359,8 @@ void drawListBox(Painter& p, const ListBox& c, const SDL_Rect& r, const SDL_Rect
 }
 
 void drawTextBox(Painter& p, const TextBox& c, const SDL_Rect& r, const SDL_Rect& clip, bool focused) {
-    SDL_Rect own;
-    if (!intersect(r, clip, own) || !p.clip(own)) return;
-    p.fill(r, toRgb(c.BackColor));
-    p.sunken(r);
-    SDL_Rect inner{r.x + 2, r.y + 2, r.w - 4, r.h - 4};
-    if (!intersect(inner, own, inner) || !p.clip(inner)) return;
+    SDL_Rect inner;
+    if (!sunkenBox(p, c.BackColor, r, clip, inner)) return;
     const int lh = platform::lineHeight(c.Font);
     const int x = inner.x + 1, y = inner.y + 1;
     const int w = p.text(c.Font, c.Text, toRgb(c.ForeColor), x, y);
