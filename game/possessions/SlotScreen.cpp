@@ -1,0 +1,102 @@
+#include "SlotScreen.h"
+
+#include "FONS.h"
+#include "SKATS.h"
+#include "soma.h"
+
+SlotScreen::SlotScreen(std::string name) : Form(std::move(name)) {
+    Kas.Visible = false;
+    spec.Visible = false;
+    spec.Caption = "Label1";
+    rez.Visible = false;
+    rez.Stretch = true;
+    rokaKreisah.Caption = "nekas";
+    rokaLabah.Caption = "nekas";
+    wireEvents();
+}
+
+forms::Image& SlotScreen::vieta(int k) {
+    forms::Image* v[] = {&vieta1, &vieta2, &vieta3, &vieta4, &vieta5, &vieta6, &vieta7, &vieta8};
+    return *v[k - 1];
+}
+
+// The handlers call through virtual members, so a derived screen's own steps run.
+void SlotScreen::wireEvents() {
+    for (int k = 1; k <= 8; ++k)
+        vieta(k).MouseDown = [this, k](int Button, int, float, float) { vieta_MouseDown(k, Button); };
+    KreisahRoka.MouseDown = [this](int Button, int, float, float) { KreisahRoka_MouseDown(Button); };
+    LabahRoka.MouseDown = [this](int Button, int, float, float) { LabahRoka_MouseDown(Button); };
+    Atpakalj.Click = [this] { Atpakalj_Click(); };
+    Atpakalj.MouseMove = [this](int, int, float, float) { Atpakalj_MouseMove(); };
+    imgKaste.MouseMove = [this](int, int, float, float) { imgKaste_MouseMove(); };
+}
+
+void SlotScreen::MAINJA() {
+    forms::Label& handLabel = leftButton ? rokaKreisah : rokaLabah;
+    forms::Image& handImage = leftButton ? KreisahRoka : LabahRoka;
+    swapItem = placeLabel->Caption;
+    rez.Picture = placeImage->Picture;
+    placeLabel->Caption = handLabel.Caption;
+    placeImage->Picture = handImage.Picture;
+    handLabel.Caption = swapItem;
+    handImage.Picture = rez.Picture;
+}
+
+void SlotScreen::vieta_MouseDown(int k, int Button) {
+    leftButton = Button == forms::vbLeftButton;
+    placeImage = &vieta(k);
+    spec.Caption = slotItems(k);
+    placeLabel = &spec;
+    MAINJA();
+    slotItems(k) = spec.Caption;
+}
+
+void SlotScreen::KreisahRoka_MouseDown(int Button) {
+    leftButton = Button == forms::vbLeftButton;
+    placeImage = &KreisahRoka;
+    placeLabel = &rokaKreisah;
+    MAINJA();
+}
+
+void SlotScreen::LabahRoka_MouseDown(int Button) {
+    leftButton = Button == forms::vbLeftButton;
+    placeImage = &LabahRoka;
+    placeLabel = &rokaLabah;
+    MAINJA();
+}
+
+void SlotScreen::dab_att() {
+    soma& bag = forms::the<soma>();
+    for (int k = 1; k <= 8; ++k) {
+        spec.Caption = slotItems(k);
+        rez.Tag = std::to_string(k);
+        bag.ahrzemehm(*this);
+    }
+}
+
+void SlotScreen::Atpakalj_Click() {
+    Hide();
+    Sag();
+    forms::the<SKATS>().Show();
+    FONS& fons = forms::the<FONS>();
+    fons.rokaLabah.Caption = rokaLabah.Caption;
+    fons.rokaKreisah.Caption = rokaKreisah.Caption;
+    soma& bag = forms::the<soma>();
+    bag.LabahRoka.Picture = LabahRoka.Picture;
+    bag.rokaLabah.Caption = rokaLabah.Caption;
+    bag.KreisahRoka.Picture = KreisahRoka.Picture;
+    bag.rokaKreisah.Caption = rokaKreisah.Caption;
+    // The layer frees the instance after the running event; the next opening starts afresh.
+    forms::Application::instance().unload(*this);
+}
+
+// Pictures are compared by identity: the arrow shows the bag's highlighted arrow or not.
+void SlotScreen::Atpakalj_MouseMove() {
+    soma& bag = forms::the<soma>();
+    if (Atpakalj.Picture != bag.pilnabultak.Picture) Atpakalj.Picture = bag.pilnabultak.Picture;
+}
+
+void SlotScreen::imgKaste_MouseMove() {
+    soma& bag = forms::the<soma>();
+    if (Atpakalj.Picture == bag.pilnabultak.Picture) Atpakalj.Picture = bag.bultaK.Picture;
+}
