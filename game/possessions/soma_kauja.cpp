@@ -1,6 +1,14 @@
-// The bag during a fight. The fight screen is not built yet, so it is never up and the bag
-// never hands the turn over; both go here when it lands.
+// The bag during a fight: each bag action hands the next turn back to the fight.
+#include "KARS.h"
 #include "soma.h"
 
-bool soma::fightVisible() { return false; }
-void soma::handToFight() {}
+// The first read creates the fight hidden.
+bool soma::fightVisible() { return forms::the<KARS>().Visible; }
+
+// The hands follow the decision.
+void soma::handToFight() {
+    KARS& fight = forms::the<KARS>();
+    fight.KURAM();
+    fight.LRoka.Caption = rokaLabah.Caption;
+    fight.KRoka.Caption = rokaKreisah.Caption;
+}
