@@ -37,10 +37,20 @@ PT::PT() : Form("PT") {
     Komanda.Caption = "Sag";
     Laiks.Caption = "11.05";
     Datums.Caption = "2001.03.04";
+    design();
+    designClock();
+    wireEvents();
+    wireHelp();
 }
 
 forms::Label& PT::pointLabel(int i) { return this->*pointEntries[i].label; }
 const char* PT::pointKey(int i) { return pointEntries[i].key; }
+
+int PT::pointIndex(const forms::Control& label) {
+    for (int i = 0; i < pointLabelCount; ++i)
+        if (&pointLabel(i) == &label) return i;
+    return -1;
+}
 
 void PT::Form_Load() {
     clockYear = 2001;

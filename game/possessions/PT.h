@@ -1,6 +1,9 @@
 #pragma once
-// The character sheet window: the character lives in its labels. The game never shows it;
-// every run starts from the design texts below plus what the load step sets.
+// The character sheet window: the character lives in its labels, and every run starts from the
+// design texts below plus what the load step sets. Its procedures are split by topic: PT.cpp
+// (the record: design texts, load, save, loader, unload), PT_lapa.cpp (the sheet screen: layout,
+// point buying, commit, level-up, showing and hiding), PT_palidziba.cpp (help texts, name
+// entry, clock).
 #include <array>
 #include <cstdint>
 #include <string>
@@ -50,6 +53,12 @@ public:
     forms::Label Datums{*this, "Datums"};
     forms::Timer Laika_Vecis{*this, "Laika_Vecis", 60000, true};
     forms::Timer dziednieks{*this, "dziednieks", 60000, true};
+    forms::Label Label1{*this, "Label1"};
+    forms::Label Label2{*this, "Label2"};
+    // The sheet's messages; its Tag says whether the last lowering was refused ("n") or not ("v").
+    forms::TextBox INFO{*this, "INFO"};
+    // The Next arrow: commits the sheet.
+    forms::Image Tahlahk{*this, "Tahlahk"};
 
     static constexpr int pointLabelCount = 17;
 
@@ -60,6 +69,7 @@ public:
     std::array<std::int16_t, pointLabelCount> committedLevels{};
     std::int16_t maxdz = 0;
     std::string paliels;
+    forms::Label* selectedIndicator = nullptr;  // the point label pressed last
     std::int16_t clockYear = 0, clockMonth = 0, clockDay = 0, clockHour = 0, clockMinute = 0;
 
     void Form_Load() override;
@@ -70,4 +80,41 @@ public:
     // The point label saved under committedLevels[i] and its save key.
     forms::Label& pointLabel(int i);
     static const char* pointKey(int i);
+    // Index of a point label in committedLevels; -1 for any other control.
+    int pointIndex(const forms::Control& label);
+
+    // ---------------------------------------------------------------- sheet screen (PT_lapa.cpp)
+    // Centred over a window and in front.
+    void showOver(const forms::Form& view);
+    void Form_KeyPress(int& KeyAscii) override;
+    // A press on a point label; the three with side rules have their own handlers.
+    void pointLabel_MouseDown(forms::Label& label, int Button);
+    void Spehks_MouseDown(int Button);
+    void Manjas_MouseDown(int Button);
+    void Prasmihgums_MouseDown(int Button);
+    void plus();
+    void Mihnus();
+    void PlusK();
+    void MihnusK();
+    void PlusP();
+    void MihnusP();
+    void Form_MouseDown(int Button, int Shift, float X, float Y) override;
+    void Form_MouseMove(int Button, int Shift, float X, float Y) override;
+    void Tahlahk_MouseMove();
+    void Tahlahk_Click();
+    // War-art points a training conversion gives.
+    std::int16_t trainingGain();
+
+    // ---------------------------------------------------------------- help, name, clock (PT_palidziba.cpp)
+    void laiks_Click();
+    void Vahrds_DblClick();
+    void Laika_Vecis_Timer();
+
+private:
+    void design();        // PT_lapa.cpp
+    void wireEvents();    // PT_lapa.cpp
+    void designClock();   // PT_palidziba.cpp
+    void wireHelp();      // PT_palidziba.cpp
+    // A lowering press on a label at its committed level: refused with a message.
+    bool refusedAtCommittedLevel(forms::Label& label, int Button);
 };
