@@ -134,6 +134,9 @@ public:
     void Meistars_MouseMove();
     void Zaglis_MouseMove();
     void somis_MouseMove();
+    // The hand a press acts with: button 1 the left one, any other button the right one.
+    forms::Label& actingHand(int Button);
+    forms::Image& actingHandPicture(int Button);
 
     // ---------------------------------------------------------------- armour, pockets (soma_kabatas.cpp)
     void BRUNAS_MouseDown(int Button);
