@@ -63,7 +63,8 @@ public:
     // Draws the eight slot pictures through the bag's picture loader.
     void dab_att();
     // Saves, gives the hands back to the bag and to the kept hands, shows the world view and
-    // unloads this screen.
+    // unloads this screen. Runs as an event (a click, or Application::dispatch): the layer
+    // frees the screen after it, and nothing of the screen may be touched once it returns.
     virtual void Atpakalj_Click();
     void Atpakalj_MouseMove();
     virtual void imgKaste_MouseMove();
