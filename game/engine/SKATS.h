@@ -137,9 +137,6 @@ public:
     void openContainer(const std::string& kas, const std::string& kindTag, bool fromField);
     void openMarket(const std::string& kas);
     void openFight(bool fromField);
-    // What the last of them was asked to open ("Kaste kas tag", "Tirgus kas", "KARS opponent"),
-    // until those screens exist.
-    std::string screenSeam;
 
     // ---------------------------------------------------------------- views and fields (SKATS_skati.cpp, SKATS_lauki.cpp)
     std::string previousView;

@@ -1,20 +1,67 @@
-// Where the world view opens the container, market and fight screens. Those screens come
-// later; until then each call is the seam they fill, and everything before it has been done.
+// Where the world view opens the container, market and fight screens. Each screen lies where
+// the world view stands, over the view's picture, with copies of the bag's hands.
+#include "KARS.h"
+#include "Kaste.h"
 #include "SKATS.h"
+#include "Tirgus.h"
 #include "pamati.h"
+#include "soma.h"
 
-// Container screen (Kaste): Kas := kas; its kind tag := kindTag unless "" (a new screen
-// carries "kaste"); Kaste.Ielahde; left and top of this window (fromField: width and height
-// too), this window's picture, in front and visible; the bag's hand pictures and labels.
-void SKATS::openContainer(const std::string& kas, const std::string& kindTag, bool) {
-    screenSeam = "Kaste " + kas + " " + kindTag;
+namespace {
+
+void copyHands(SlotScreen& screen) {
+    soma& bag = forms::the<soma>();
+    screen.LabahRoka.Picture = bag.LabahRoka.Picture;
+    screen.KreisahRoka.Picture = bag.KreisahRoka.Picture;
+    screen.rokaKreisah.Caption = bag.rokaKreisah.Caption;
+    screen.rokaLabah.Caption = bag.rokaLabah.Caption;
 }
 
-// Market screen (Tirgus): left, top and picture of this window; the bag's hand pictures and
-// labels; Kas := kas; Tirgus.Ielahde; shown.
-void SKATS::openMarket(const std::string& kas) { screenSeam = "Tirgus " + kas; }
+}  // namespace
 
-// Fight screen (KARS), created after currentOpponent is set: left and top of this window
-// (fromField: width too), its picture; KRoka and LRoka := the bag's hand labels; shown.
-// fromField: KARS.KURAM decides the first turn before the screen is placed.
-void SKATS::openFight(bool) { screenSeam = "KARS " + pamati::currentOpponent; }
+// kindTag "" leaves the screen's kind as it is: a new screen carries "kaste". A field gives the
+// screen this window's size too; a script command only its place.
+void SKATS::openContainer(const std::string& kas, const std::string& kindTag, bool fromField) {
+    Kaste& k = forms::the<Kaste>();
+    k.Left = Left;
+    k.Top = Top;
+    if (fromField) {
+        k.Width = Width;
+        k.Height = Height;
+    }
+    k.Picture = Picture;
+    copyHands(k);
+    k.Kas.Caption = kas;
+    if (!kindTag.empty()) k.Kas.Tag = kindTag;
+    k.Ielahde();
+    k.ZOrder(0);
+    k.Show();
+}
+
+void SKATS::openMarket(const std::string& kas) {
+    Tirgus& t = forms::the<Tirgus>();
+    t.Left = Left;
+    t.Top = Top;
+    t.Picture = Picture;
+    copyHands(t);
+    t.Kas.Caption = kas;
+    t.Ielahde();
+    t.ZOrder(0);
+    t.Show();
+}
+
+// The opponent is named before the fight is created (its load reads it). A field's fight
+// decides the first turn at once; a script's starts with the opponent's turn and no timer.
+void SKATS::openFight(bool fromField) {
+    KARS& f = forms::the<KARS>();
+    if (fromField) f.KURAM();
+    f.Left = Left;
+    f.Top = Top;
+    if (fromField) f.Width = Width;
+    f.Picture = Picture;
+    soma& bag = forms::the<soma>();
+    f.KRoka.Caption = bag.rokaKreisah.Caption;
+    f.LRoka.Caption = bag.rokaLabah.Caption;
+    f.ZOrder(0);
+    f.Show();
+}

@@ -48,14 +48,15 @@ TEST_F(WorldCommands, ScreensGetTheirBracketedName) {
     const Case cases[] = {
         {&SKATS::kom_kars, "kars(", "kars(vilks)", "KARS vilks"},
         {&SKATS::kom_tirgus, "tirgus(", "tirgus(tirgotajs)x", "Tirgus tirgotajs"},
-        {&SKATS::kom_kaste, "kaste(", "kaste(lade)", "Kaste lade "},
-        {&SKATS::kom_kaste, "kaste(", "kaste(lade", "Kaste lade "},
+        {&SKATS::kom_kaste, "kaste(", "kaste(lade)", "Kaste lade kaste"},  // a new screen is a chest
+        {&SKATS::kom_kaste, "kaste(", "kaste(lade", "Kaste lade kaste"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         pamati::currentOpponent = "iepriekseejais";
+        closeScreens();
         command(c.kom, c.keyword, c.line);
-        EXPECT_EQ(skats().screenSeam, c.seam);  // the fight knows its opponent when it opens
+        EXPECT_EQ(openedScreen(), c.seam);  // the fight knows its opponent when it opens
     }
 }
 

@@ -88,7 +88,7 @@ protected:
         write("kast.dat", "[lade]\nkastes_vaards=Lade\nkastes_atsleega=" + key + "\nkastes_prasme=" + skill +
                               "\nkastes_liimenis=" + level + "\n");
         pamati::activeView = "A";
-        skats().screenSeam.clear();
+        closeScreens();
     }
 };
 
@@ -109,15 +109,15 @@ TEST_F(Chests, KeysAndLockSkills) {
         SCOPED_TRACE(std::string(c.key) + " / " + c.skill + " / " + c.acting);
         chest(c.key, c.skill, "3");
         ASSERT_TRUE(clickAt(1, 1, c.acting));
-        EXPECT_EQ(skats().screenSeam, c.opens ? "Kaste lade kaste" : "");
+        EXPECT_EQ(openedScreen(), c.opens ? "Kaste lade kaste" : "");
         EXPECT_EQ(ReadIni(pamati::chestsFilePath, "lade", "kastes_atsleega", "?"), c.keyAfter);
     }
     // Opened once with its key, it opens with anything.
     chest("atslega", "", "3");
     clickAt(1, 1, "atslega");
-    skats().screenSeam.clear();
+    closeScreens();
     clickAt(1, 1, "nazis");
-    EXPECT_EQ(skats().screenSeam, "Kaste lade kaste");
+    EXPECT_EQ(openedScreen(), "Kaste lade kaste");
 }
 
 TEST_F(Chests, PickingALockWithZeroSkilfulnessAddsNoFatigue) {
@@ -141,7 +141,7 @@ TEST_F(Chests, PickingALockWithZeroSkilfulnessAddsNoFatigue) {
         sheet("Nogurums").Caption = "0";
         sheet("Prasmihgums").Caption = "0";
         ASSERT_NO_THROW(clickAt(1, 1, c.token));
-        EXPECT_EQ(skats().screenSeam.empty(), !c.opens);
+        EXPECT_EQ(openedScreen().empty(), !c.opens);
         EXPECT_EQ(sheetNumber("Pieredze"), c.experience);
         EXPECT_EQ(sheetNumber("Nogurums"), 0);
         EXPECT_EQ(ReadIni(pamati::chestsFilePath, "lade", "kastes_prasme", "?"), c.opens ? "" : c.skill);
@@ -166,7 +166,7 @@ protected:
         write("buut.dat", "[vilks1]\nmanjas=" + senses + "\nveikliiba=" + agility + "\nspeeks=" + strength +
                               "\n[Vilks]\nvaards=Vilks\n");
         pamati::activeView = "A";
-        skats().screenSeam.clear();
+        closeScreens();
         for (const char* n : {"Pieredze", "Nogurums", "Spehks", "Manjas", "Veiklihba", "Iespaidihgums"})
             sheet(n).Caption = "0";
     }
@@ -192,7 +192,7 @@ TEST_F(Theft, OutcomesWithSensesZeroAndDifficultyHeldAt255) {
         sheet("Spehks").Caption = c.strength;
         pamati::currentOpponent = "vecais";
         ASSERT_NO_THROW(clickAt(1, 1, "zaglis"));
-        EXPECT_EQ(skats().screenSeam, c.seam);
+        EXPECT_EQ(openedScreen(), c.seam);
         EXPECT_EQ(sheetNumber("Pieredze"), c.experience);
         EXPECT_EQ(sheetNumber("Nogurums"), c.fatigue);
     }
@@ -214,7 +214,7 @@ TEST_F(Theft, TheRandomStepsAddAtMostSensesShare) {
 TEST_F(Theft, OtherItemsHaveNoBuiltInAction) {
     creature("1", "1");
     ASSERT_TRUE(clickAt(1, 1, "nazis"));
-    EXPECT_EQ(skats().screenSeam, "");
+    EXPECT_EQ(openedScreen(), "");
     EXPECT_EQ(pamati::talkPartner, "");
     EXPECT_EQ(skats().containerName, "Vilks");
 }

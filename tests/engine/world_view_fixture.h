@@ -5,9 +5,12 @@
 
 #include "FONS.h"
 #include "INISprt.h"
+#include "KARS.h"
+#include "Kaste.h"
 #include "PT.h"
 #include "SKATS.h"
 #include "game_world.h"
+#include "Tirgus.h"
 #include "soma.h"
 
 class WorldView : public GameWorld {
@@ -26,6 +29,23 @@ protected:
     }
 
     SKATS& skats() { return forms::the<SKATS>(); }
+
+    // The screen the world view has up in front of it: "Kaste <section> <kind>", "Tirgus <trader>",
+    // "KARS <opponent>", or "" when none is shown.
+    static std::string openedScreen() {
+        auto& app = forms::Application::instance();
+        if (app.isLoaded<Kaste>() && forms::the<Kaste>().Visible)
+            return "Kaste " + forms::the<Kaste>().Kas.Caption + " " + forms::the<Kaste>().Kas.Tag;
+        if (app.isLoaded<Tirgus>() && forms::the<Tirgus>().Visible) return "Tirgus " + forms::the<Tirgus>().Kas.Caption;
+        if (app.isLoaded<KARS>() && forms::the<KARS>().Visible) return "KARS " + pamati::currentOpponent;
+        return "";
+    }
+    // Unloads those screens, as their Back or a flight would.
+    static void closeScreens() {
+        forms::Unload<Kaste>();
+        forms::Unload<Tirgus>();
+        forms::Unload<KARS>();
+    }
 
     // A 1 x 1 picture, enough for a view to be entered.
     void picture(const std::string& name) {
