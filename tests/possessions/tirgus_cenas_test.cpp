@@ -26,16 +26,16 @@ struct PriceCase {
     int buy, sell;
 };
 
-class Prices : public ::testing::TestWithParam<PriceCase> {};
+class TradePrices : public ::testing::TestWithParam<PriceCase> {};
 
-TEST_P(Prices, BuyingLowersAndSellingRaisesByTheActorsShare) {
+TEST_P(TradePrices, BuyingLowersAndSellingRaisesByTheActorsShare) {
     const PriceCase& c = GetParam();
     EXPECT_EQ(tirgus::buyQuote(c.item, std::int16_t(c.previous), c.actor, 1e9).price, c.buy);
     EXPECT_EQ(tirgus::sellQuote(c.item, std::int16_t(c.previous), c.actor, true, 1e9).price, c.sell);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, Prices,
+    Table, TradePrices,
     ::testing::Values(
         PriceCase{"parasts_cirvis", 0, 0, 7, 5}, PriceCase{"akapuku_zobens", 0, 0, 61, 40},
         PriceCase{"akapuku_zobens", 50, 0, 31, 60},
@@ -66,9 +66,9 @@ struct RemarkCase {
     bool keepsOpening;
 };
 
-class Remarks : public ::testing::TestWithParam<RemarkCase> {};
+class TradeRemarks : public ::testing::TestWithParam<RemarkCase> {};
 
-TEST_P(Remarks, ReplaceTheOpeningOrFollowIt) {
+TEST_P(TradeRemarks, ReplaceTheOpeningOrFollowIt) {
     const RemarkCase& c = GetParam();
     const std::string line = c.buying ? tirgus::buyQuote(c.item, 0, 0, 1e9).line
                                       : tirgus::sellQuote(c.item, 0, 0, true, 1e9).line;
@@ -78,7 +78,7 @@ TEST_P(Remarks, ReplaceTheOpeningOrFollowIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, Remarks,
+    Table, TradeRemarks,
     ::testing::Values(
         RemarkCase{"usnelis", true, "Shitais jau ir antikvahra vehrtihba", true},
         RemarkCase{"parasts_nazis", true, "Nazis, kah nazis, tachu", true},
@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
         RemarkCase{"saules_brilles", false, "Ko? kas tas ir? [tu pastahsti, ka tahs ir modihgas saulesbrilles] "
                                             "Liek uz acihm, ko? Lai nespihd acihs?  {vinjsh domah} Es", true}));
 
-TEST(BuyQuote, EndsWithTheRemarkThenThePriceWithItsBlank) {
+TEST(TradeBuyQuote, EndsWithTheRemarkThenThePriceWithItsBlank) {
     EXPECT_EQ(tirgus::buyQuote("parasts_cirvis", 0, 0, 7).line,
               "Diezgan normahls cirvis. Njemsi?..jah, es to tev pahrdoshu par  7 Ag. Der?");
 }
@@ -103,16 +103,16 @@ struct MoneyCase {
     bool affordable;
 };
 
-class BuyMoney : public ::testing::TestWithParam<MoneyCase> {};
+class TradeBuyMoney : public ::testing::TestWithParam<MoneyCase> {};
 
-TEST_P(BuyMoney, TooLittleMoneyReplacesTheQuote) {
+TEST_P(TradeBuyMoney, TooLittleMoneyReplacesTheQuote) {
     const tirgus::BuyQuote q = tirgus::buyQuote("parasts_cirvis", 0, 0, GetParam().money);
     EXPECT_EQ(q.affordable, GetParam().affordable);
     EXPECT_EQ(q.price, 7);
     EXPECT_EQ(q.line == "Beidz, tev tak nav tahdas naudas!", !GetParam().affordable);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, BuyMoney,
+INSTANTIATE_TEST_SUITE_P(Table, TradeBuyMoney,
                          ::testing::Values(MoneyCase{7, true}, MoneyCase{6.99, false}, MoneyCase{0, false},
                                            MoneyCase{-5, false}, MoneyCase{100, true}));
 
@@ -124,9 +124,9 @@ struct SellCase {
     const char* lineEnd;
 };
 
-class SellAnswers : public ::testing::TestWithParam<SellCase> {};
+class TradeSellAnswers : public ::testing::TestWithParam<SellCase> {};
 
-TEST_P(SellAnswers, RoomComesBeforeMoney) {
+TEST_P(TradeSellAnswers, RoomComesBeforeMoney) {
     const SellCase& c = GetParam();
     const tirgus::SellQuote q = tirgus::sellQuote(c.item, 0, 0, c.slot8Empty, c.traderMoney);
     EXPECT_EQ(q.answer, c.answer);
@@ -134,7 +134,7 @@ TEST_P(SellAnswers, RoomComesBeforeMoney) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, SellAnswers,
+    Table, TradeSellAnswers,
     ::testing::Values(
         SellCase{"parasts_cirvis", true, 5, SellAnswer::Accepts, "..jah, es to njemtu par  5 Ag. Der?"},
         SellCase{"parasts_cirvis", true, 4, SellAnswer::TooPoor,
@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
         SellCase{"nahtrelja_kasete", true, 0, SellAnswer::Accepts, "par  0 Ag. Der?"},
         SellCase{"guns", true, -1, SellAnswer::TooPoor, "praktiski neintereseh."}));
 
-TEST(SellQuote, TheTooPoorAnswerReplacesTheWholeLine) {
+TEST(TradeSellQuote, TheTooPoorAnswerReplacesTheWholeLine) {
     EXPECT_EQ(tirgus::sellQuote("akapuku_zobens", 0, 0, true, 10).line,
               "Tas nav iespehjams - mani tavs piedahvahjums praktiski neintereseh.");
 }
@@ -160,9 +160,9 @@ struct MoneyTextCase {
     const char* traderPurchase;
 };
 
-class MoneyTexts : public ::testing::TestWithParam<MoneyTextCase> {};
+class TradeMoneyTexts : public ::testing::TestWithParam<MoneyTextCase> {};
 
-TEST_P(MoneyTexts, BlankOrPlainAsEachPlaceWritesIt) {
+TEST_P(TradeMoneyTexts, BlankOrPlainAsEachPlaceWritesIt) {
     const MoneyTextCase& c = GetParam();
     const auto price = std::int16_t(c.price);
     EXPECT_EQ(tirgus::playerAfterSale(c.before, price), c.playerSale);
@@ -171,14 +171,14 @@ TEST_P(MoneyTexts, BlankOrPlainAsEachPlaceWritesIt) {
     EXPECT_EQ(tirgus::traderAfterPurchase(c.before, price), c.traderPurchase);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, MoneyTexts,
+INSTANTIATE_TEST_SUITE_P(Table, TradeMoneyTexts,
                          ::testing::Values(MoneyTextCase{"12", 5, " 17", "7", " 7", " 17"},
                                            MoneyTextCase{" 17", 5, " 22", "12", " 12", " 22"},
                                            MoneyTextCase{"0", 7, " 7", "-7", "-7", " 7"},
                                            MoneyTextCase{"sudrabs", 0, " 0", "0", " 0", " 0"},
                                            MoneyTextCase{"2.5Ag", 1, " 3.5", "1.5", " 1.5", " 3.5"}));
 
-TEST(SaleConfirmed, NamesTheItemAndThePriceWithItsBlank) {
+TEST(TradeSaleConfirmed, NamesTheItemAndThePriceWithItsBlank) {
     EXPECT_EQ(tirgus::saleConfirmed("guns", 0), "Lieliski! Tahtad tu man guns, bet es tev  0, vai ne?");
     EXPECT_EQ(tirgus::saleConfirmed("x", -3), "Lieliski! Tahtad tu man x, bet es tev -3, vai ne?");
 }

@@ -1,0 +1,54 @@
+#pragma once
+// The market: a trader's eight slots (creatures file) beside the two hands, the trader's line,
+// buying by taking an item from a slot and selling the item of a hand. Made afresh at every
+// opening and unloaded by Back. Prices and quotes: Tirgus_cenas.h.
+#include <cstdint>
+#include <string>
+
+#include "SlotScreen.h"
+
+class Tirgus : public SlotScreen {
+public:
+    Tirgus();
+
+    // Trade controls, in front of the slots.
+    forms::Label saka{*this, "saka"};        // the trader's line
+    forms::Label Ag{*this, "Ag"};            // the trader's money
+    forms::Label MansAg{*this, "MansAg"};    // the player's money
+    forms::Label Pahrdot{*this, "Pahrdot"};  // Sell; its tag is the trade state
+    forms::Image Jah{*this, "Jah"};
+    forms::Image Neh{*this, "Neh"};
+
+    // The price of the current quote, kept from one quote to the next.
+    std::int16_t offerPrice = 0;
+    std::string buyItem;
+    std::string sellItem;
+    // The slot of the last slot click: No to a purchase puts the item back there.
+    int lastSlot = 1;
+
+    // Reads the trader's "vieta"k keys, draws the slots and shows the money.
+    void Ielahde() override;
+    // Writes the trader's "vieta"k keys, all eight.
+    void Sag() override;
+    // The exchange, then the purchase question when the hand took an item from the trader.
+    void vieta_MouseDown(int k, int Button) override;
+    // The back arrow's highlight, then the hint how to buy.
+    void imgKaste_MouseMove() override;
+
+    void Maksa();
+    void aprehkjina();
+    void Pahrdot_MouseDown(int Button);
+    void apskate();
+    void Jah_Click();
+    void Neh_Click();
+    void atjaunot();
+    void Ag_Click();
+    void MansAg_Click();
+
+private:
+    void design();
+    void wireTrade();
+    forms::Label& actingHand();
+    // The acting hand's item goes into slot 8, the slot's into the hand.
+    void handOverToSlot8();
+};
