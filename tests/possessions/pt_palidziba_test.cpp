@@ -1,0 +1,150 @@
+// The sheet's help texts, the name entry and the sheet's clock.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "pt_world.h"
+
+namespace {
+
+// ---------------------------------------------------------------- help texts
+
+struct HelpCase {
+    const char* control;
+    bool click;  // else hover
+    const char* begins;
+    const char* ends;
+};
+
+class SheetHelp : public SheetWorld, public ::testing::WithParamInterface<HelpCase> {};
+
+TEST_P(SheetHelp, HoverOrClickPutsTheTextInTheMessageBox) {
+    const HelpCase& c = GetParam();
+    PT& pt = shownSheet();
+    forms::Control& control = *pt.findControl(c.control);
+    pt.INFO.Text = "Tev ir palikushi 3 kara mahkslu punkti.";
+    if (c.click) press(control);
+    else hover(control);
+    const std::string& text = pt.INFO.Text;
+    EXPECT_EQ(text.rfind(c.begins, 0), 0u) << text;
+    const std::string ends = c.ends;
+    ASSERT_GE(text.size(), ends.size());
+    EXPECT_EQ(text.substr(text.size() - ends.size()), ends);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SheetHelp,
+    ::testing::Values(
+        HelpCase{"Spehks", false, "Tas rahda tavu fizisko, arih garihgo", "cik ilgi varehsi iztikt neehdis."},
+        HelpCase{"Veiklihba", false, "Tah ir tava veiklihba", "neizraisot skalju troksni. "},
+        HelpCase{"Juhrnieks", false,
+                 "Juhrnieks ir celjotahjs, tikai juhrah. Shih prasme dod spehju tev izprast juhrnieka amatu un "
+                 "vajadzihbas gadihjumah visas shihs savas zinahhsanas praktiski izmantot (tas attiecas gan uz "
+                 "peldehshanu, gan uz laivas stuhrehshanu, gan kartes lasihshanu). ",
+                 "lasihshanu). "},
+        HelpCase{"Vahle", false, "Tah ir tava prasme apieties ar vahli", "nogurdinaht to utt."},
+        HelpCase{"Celjotahjs", false, "Shih prasme attiecas uz tiem", "nejaushi uzdurties briesmahm."},
+        HelpCase{"Vahrds", false, "Bet te ir jahbuht tavam vahrdam, lai apstiprinahtu - dubultklikhkjis uz teksta.",
+                 "uz teksta."},
+        HelpCase{"Atveseljoshanahs", true, "Tas rahda, par cik tu atveseljojies",
+                 "1)spehks;2)izsalkums;3)sportista prasme."},
+        HelpCase{"Pieredze", true, "Tah ir tava pieredze, to tu vari izmantot savu prasmju poaaugstinahshanai.",
+                 "poaaugstinahshanai."},
+        HelpCase{"Skaistums", true, "Tas ir rahdihtahjs, kas raksturo", "iespaidihguma + apgjehrbs + uzvedihba."},
+        HelpCase{"Datums", true, "Tu vispahr shaubies", "plkst. 11.05 pehc vietehjah laika."}));
+
+TEST_F(SheetWorld, TheLockLetterExplainsItself) {
+    // The letter lies beyond the window's right edge; its click is called as the toolkit would.
+    PT& pt = sheet();
+    pt.VARnevar.Click();
+    EXPECT_EQ(pt.INFO.Text, "Shis burts rahda, vai var vai nevar mainiht rahdihtahjus. Ja tas ir V, tad var, ja N, tad nevar.");
+}
+
+TEST_F(SheetWorld, TheClockTextEndsWithTheTimeShown) {
+    PT& pt = shownSheet();
+    pt.clockHour = 14;
+    pt.clockMinute = 29;
+    app.advance(60000);
+    press(pt.Laiks);
+    const std::string end = "Ja nemaldos, tas rahda 14.30.";
+    ASSERT_GE(pt.INFO.Text.size(), end.size());
+    EXPECT_EQ(pt.INFO.Text.rfind("Tas ir tavs pulkstenis. ", 0), 0u);
+    EXPECT_EQ(pt.INFO.Text.substr(pt.INFO.Text.size() - end.size()), end);
+}
+
+// ---------------------------------------------------------------- name entry
+
+TEST_F(SheetWorld, ADoubleClickConfirmsTheNameOnce) {
+    PT& pt = shownSheet();
+    press(pt.Vahrds);
+    app.advance(1000);
+    app.typeText("Janis");
+    press(pt.Vahrds);
+    press(pt.Vahrds);
+    EXPECT_EQ(pt.lblVahrds.Caption, "Janis");
+    EXPECT_FALSE(pt.Vahrds.Visible);
+    EXPECT_FALSE(pt.Vahrds.Enabled);
+
+    // The place now shows the confirmed name; nothing there takes a second name.
+    app.advance(1000);
+    app.typeText("Ilze");
+    app.click(forms::vbLeftButton, centreX(pt.Vahrds), centreY(pt.Vahrds));
+    app.click(forms::vbLeftButton, centreX(pt.Vahrds), centreY(pt.Vahrds));
+    app.typeText("Ilze");
+    EXPECT_EQ(pt.lblVahrds.Caption, "Janis");
+    EXPECT_EQ(pt.Vahrds.Text, "Janis");
+}
+
+TEST_F(SheetWorld, AnEmptyNameBoxConfirmsAnEmptyName) {
+    PT& pt = shownSheet();
+    press(pt.Vahrds);
+    press(pt.Vahrds);
+    EXPECT_EQ(pt.lblVahrds.Caption, "");
+    EXPECT_FALSE(pt.Vahrds.Visible);
+}
+
+// ---------------------------------------------------------------- clock
+
+struct ClockCase {
+    int year, month, day, hour, minute;  // year 0: as loaded
+    long long ms;
+    const char* time;
+    const char* date;
+};
+
+class SheetClock : public SheetWorld, public ::testing::WithParamInterface<ClockCase> {};
+
+TEST_P(SheetClock, TicksCarryMinutesHoursDaysAndMonths) {
+    const ClockCase& c = GetParam();
+    PT& pt = sheet();  // the clock runs while the sheet is hidden
+    if (c.year) {
+        pt.clockYear = static_cast<std::int16_t>(c.year);
+        pt.clockMonth = static_cast<std::int16_t>(c.month);
+        pt.clockDay = static_cast<std::int16_t>(c.day);
+        pt.clockHour = static_cast<std::int16_t>(c.hour);
+        pt.clockMinute = static_cast<std::int16_t>(c.minute);
+    }
+    app.advance(c.ms);
+    EXPECT_EQ(pt.Laiks.Caption, c.time);
+    EXPECT_EQ(pt.Datums.Caption, c.date);
+}
+
+constexpr long long kMinute = 60000;
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SheetClock,
+    ::testing::Values(ClockCase{0, 0, 0, 0, 0, kMinute - 1, "11.05", "2001.03.04"},
+                      ClockCase{0, 0, 0, 0, 0, kMinute, "11.06", "2001.03.04"},
+                      ClockCase{0, 0, 0, 0, 0, 55 * kMinute, "12.00", "2001.03.04"},
+                      ClockCase{2001, 4, 3, 23, 59, kMinute, "00.00", "2001.04.04"},
+                      ClockCase{2001, 4, 3, 9, 4, kMinute, "09.05", "2001.03.04"},
+                      ClockCase{2001, 4, 3, 10, 4, kMinute, "10.05", "2001.03.04"},
+                      ClockCase{2001, 4, 3, 9, 9, kMinute, "09.10", "2001.03.04"},
+                      ClockCase{2001, 4, 15, 9, 0, kMinute, "09.01", "2001.15.04"},
+                      ClockCase{2001, 11, 3, 9, 0, kMinute, "09.01", "2001.03.11"},
+                      // Days and months start again at 0 after their carry.
+                      ClockCase{2001, 4, 29, 23, 59, kMinute, "00.00", "2001.00.05"},
+                      ClockCase{2001, 11, 29, 23, 59, kMinute, "00.00", "2002.00.00"},
+                      ClockCase{2001, 4, 29, 23, 58, 2 * kMinute, "00.00", "2001.00.05"}));
+
+}  // namespace

@@ -1,0 +1,50 @@
+#pragma once
+// The character sheet shown at the top left of the screen, pressed and hovered through the forms
+// layer as a player would.
+#include <stdexcept>
+#include <string>
+
+#include "PT.h"
+#include "game_world.h"
+
+class SheetWorld : public GameWorld {
+protected:
+    void SetUp() override {
+        GameWorld::SetUp();
+        pamati::saveFilePath = pamati::saveCopyFilePath = path("spele.sag");
+    }
+
+    PT& sheet() { return forms::the<PT>(); }
+    PT& shownSheet() {
+        PT& pt = sheet();
+        if (!pt.Visible) pt.Show();
+        return pt;
+    }
+
+    forms::Label& label(const std::string& name) {
+        auto* l = dynamic_cast<forms::Label*>(sheet().findControl(name));
+        if (!l) throw std::runtime_error("no sheet label " + name);
+        return *l;
+    }
+
+    // Screen twips of a control's centre.
+    int centreX(const forms::Control& c) { return c.parent().Left + c.formLeft() + c.Width / 2; }
+    int centreY(const forms::Control& c) { return c.parent().Top + c.formTop() + c.Height / 2; }
+    void press(const forms::Control& c, int button = forms::vbLeftButton) {
+        shownSheet();
+        app.click(button, centreX(c), centreY(c));
+    }
+    void hover(const forms::Control& c) {
+        shownSheet();
+        app.mouseMove(0, centreX(c), centreY(c));
+    }
+    // A place on the sheet outside every control.
+    void pressBackground() {
+        PT& pt = shownSheet();
+        app.click(forms::vbLeftButton, pt.Left + 300, pt.Top + 300);
+    }
+    void moveOverBackground() {
+        PT& pt = shownSheet();
+        app.mouseMove(0, pt.Left + 300, pt.Top + 300);
+    }
+};
