@@ -113,6 +113,9 @@ void SKATS::Form_KeyPress(int& KeyAscii) {
         case 's':
             openBag();
             break;
+        case 'p':
+            forms::the<PT>().showOver(*this);
+            break;
         case forms::vbKeyEscape:
             if (!jaanee.Visible) {
                 jaanee.Visible = true;
