@@ -2,6 +2,7 @@
 // pocket panel, its back arrow and the pocket swaps.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <set>
 #include <vector>
 
@@ -124,6 +125,8 @@ struct HintCase {
     const char* text;
 };
 
+void PrintTo(const HintCase& c, std::ostream* os) { *os << c.control; }
+
 class Hints : public Pockets, public ::testing::WithParamInterface<HintCase> {};
 
 TEST_P(Hints, WriteTheInfoLine) {
@@ -154,6 +157,8 @@ struct PanelCase {
     const char *agility, *thief;
     std::set<int> shown;
 };
+
+void PrintTo(const PanelCase& c, std::ostream* os) { *os << "agility " << c.agility << ", thief " << c.thief; }
 
 class PocketPanel : public Pockets, public ::testing::WithParamInterface<PanelCase> {};
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 #include "PT.h"
 #include "bag_world.h"
@@ -168,6 +169,8 @@ struct MarkCase {
     const char* actingItem;  // also what the ROKA lines read as [ROKA]
 };
 
+void PrintTo(const MarkCase& c, std::ostream* os) { *os << "button " << c.button << " on " << c.picture; }
+
 class ActingHandMark : public HandActions, public ::testing::WithParamInterface<MarkCase> {};
 
 // The acting item is the kept one: the bag's working left hand has changed since the bag opened.
@@ -207,6 +210,8 @@ struct UseCase {
     int button;
     bool mapUsed;
 };
+
+void PrintTo(const UseCase& c, std::ostream* os) { *os << c.left << " / " << c.right << ", button " << c.button; }
 
 class Use : public HandActions, public ::testing::WithParamInterface<UseCase> {};
 
@@ -255,6 +260,8 @@ struct ThrowCase {
     const char *left, *right, *leftAfter, *rightAfter;
 };
 
+void PrintTo(const ThrowCase& c, std::ostream* os) { *os << c.left << " / " << c.right << ", button " << c.button; }
+
 class ThrowAway : public HandActions, public ::testing::WithParamInterface<ThrowCase> {};
 
 TEST_P(ThrowAway, EmptiesTheActingHandAndRunsTheStoredKeysLines) {
@@ -295,6 +302,8 @@ struct TokenCase {
     const char* heldAfter;
     const char* info;  // what the info line shows after
 };
+
+void PrintTo(const TokenCase& c, std::ostream* os) { *os << c.label << " into " << c.held << ", button " << c.button; }
 
 class Tokens : public HandActions, public ::testing::WithParamInterface<TokenCase> {};
 
@@ -345,6 +354,8 @@ struct KeyCase {
     const char* info;
     const char* key;
 };
+
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.control << " with money '" << c.money << "'"; }
 
 class KeyClicks : public HandActions, public ::testing::WithParamInterface<KeyCase> {};
 
