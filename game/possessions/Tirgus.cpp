@@ -68,7 +68,9 @@ void Tirgus::design() {
     Atpakalj.Picture = platform::OwnPicture("soma_bulta_k.png");
     Atpakalj.Stretch = true;  // the bag's arrows are a little larger than the place
 
-    textLabel(saka, 2550, 450, 6240, 1365, "Sveiks, pircehj!", 0x103050, 8, 0);
+    // The longest quotes need six lines of the board.
+    textLabel(saka, 2550, 450, 6240, 1365, "Sveiks, pircehj!", 0x103050, 7, 0);
+    saka.Font.bold = false;
     saka.WordWrap = true;
     textLabel(Ag, 2550, 2025, 1740, 240, "0", 0x103050, 9, 2);
     textLabel(MansAg, 3150, 5415, 3090, 240, "0", 0x80FFFF, 9, 2);
