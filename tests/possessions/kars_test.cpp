@@ -3,6 +3,7 @@
 // and the write-backs of both sides.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "INISprt.h"
@@ -26,6 +27,8 @@ struct WeaponCase {
     int strength;
     int sword;
 };
+
+void PrintTo(const WeaponCase& c, std::ostream* os) { *os << c.name; }
 
 class FightWeapon : public KarsWorld, public ::testing::WithParamInterface<WeaponCase> {};
 
@@ -61,6 +64,8 @@ struct TurnCase {
     const char* playerSenses;
     const char* turns;  // who attacks, one letter an attack: O opponent, P player
 };
+
+void PrintTo(const TurnCase& c, std::ostream* os) { *os << c.name; }
 
 class FightTurns : public KarsWorld, public ::testing::WithParamInterface<TurnCase> {};
 
@@ -146,6 +151,8 @@ struct ButtonCase {
     bool attacks;
 };
 
+void PrintTo(const ButtonCase& c, std::ostream* os) { *os << c.name; }
+
 class FightButtons : public KarsWorld, public ::testing::WithParamInterface<ButtonCase> {};
 
 TEST_P(FightButtons, ChooseTheHand) {
@@ -179,6 +186,8 @@ struct DamageCase {
     int hitChance;
     int damage;
 };
+
+void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
 
 class FightDamage : public KarsWorld, public ::testing::WithParamInterface<DamageCase> {};
 
@@ -240,6 +249,8 @@ struct KnockCase {
     int damage;
 };
 
+void PrintTo(const KnockCase& c, std::ostream* os) { *os << c.name; }
+
 class FightKnockDown : public KarsWorld, public ::testing::WithParamInterface<KnockCase> {};
 
 // The draws after a re-seed: a hit, a club draw of 12 in 13 and a hands draw of 8 in 13.
@@ -288,6 +299,8 @@ struct PictureCase {
     int width;
 };
 
+void PrintTo(const PictureCase& c, std::ostream* os) { *os << c.name; }
+
 class FightReaction : public FightPicture, public ::testing::WithParamInterface<PictureCase> {};
 
 // The path is the program folder & "\Kars\vilks\parasts_nazis\T\2.gif" for a hit and the
@@ -329,6 +342,8 @@ struct FlightCase {
     int attacksFirst;
     bool fled;
 };
+
+void PrintTo(const FlightCase& c, std::ostream* os) { *os << c.name; }
 
 class FightFlight : public KarsWorld, public ::testing::WithParamInterface<FlightCase> {};
 
@@ -452,6 +467,8 @@ struct PlayerHealthCase {
     int attacks;
 };
 
+void PrintTo(const PlayerHealthCase& c, std::ostream* os) { *os << c.name; }
+
 class FightPlayerHealth : public KarsWorld, public ::testing::WithParamInterface<PlayerHealthCase> {};
 
 // Health 60 on the sheet; the fight's DZ starts at "100".
@@ -480,6 +497,7 @@ TEST_F(KarsWorld, AWindowMadeForAnotherCreatureNeverGivesItsWeaponToTheOpponent)
     creature("vilks", kWolf);  // zobensA in slot 1, nothing in slot 3
     startFight("2", "2");
     pamati::currentOpponent = "lapsa";
+    fight();  // as a bag action made it, hidden
     KARS& k = openFromScript("vilks");
     ASSERT_EQ(k.attacker.weapon, "zobensC");
     // The opponent's five turns, the player's attack on the wolf, then the opponent's again.
@@ -501,6 +519,8 @@ struct DefenderCase {
     const char* health;
     int wantAgility, wantSenses, wantHealth;
 };
+
+void PrintTo(const DefenderCase& c, std::ostream* os) { *os << c.name; }
 
 class FightPlayerDefends : public KarsWorld, public ::testing::WithParamInterface<DefenderCase> {};
 

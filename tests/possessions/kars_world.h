@@ -47,36 +47,14 @@ protected:
     KARS& fight() { return forms::the<KARS>(); }
     PT& sheet() { return forms::the<PT>(); }
 
-    // The world view's field opener: the opponent is named before the window exists, and the
-    // first turn is decided before it is shown.
-    KARS& openFromField(const std::string& opponent) {
+    // The world view's two openers: a creature field decides the first turn before the window
+    // is shown; the script command leaves the first attack to a click, by the opponent.
+    KARS& openFromField(const std::string& opponent) { return open(opponent, true); }
+    KARS& openFromScript(const std::string& opponent) { return open(opponent, false); }
+    KARS& open(const std::string& opponent, bool fromField) {
         pamati::currentOpponent = opponent;
-        KARS& k = fight();
-        k.KURAM();
-        SKATS& view = forms::the<SKATS>();
-        k.Width = view.Width;
-        k.Top = view.Top;
-        k.Left = view.Left;
-        k.Picture = view.Picture;
-        k.Show();
-        k.KRoka.Caption = bag().rokaKreisah.Caption;
-        k.LRoka.Caption = bag().rokaLabah.Caption;
-        return k;
-    }
-
-    // The script command: the window is made for whoever was named before and shown; the
-    // opponent is named afterwards, and nobody has decided a turn.
-    KARS& openFromScript(const std::string& opponent) {
-        KARS& k = fight();
-        SKATS& view = forms::the<SKATS>();
-        k.Left = view.Left;
-        k.Top = view.Top;
-        k.Picture = view.Picture;
-        k.KRoka.Caption = bag().rokaKreisah.Caption;
-        k.LRoka.Caption = bag().rokaLabah.Caption;
-        k.Show();
-        pamati::currentOpponent = opponent;
-        return k;
+        forms::the<SKATS>().openFight(fromField);
+        return fight();
     }
 
     // The next attack as a player sees it come: the opponent's timer while it runs, else a click.
