@@ -68,7 +68,7 @@ void Tirgus::design() {
     Atpakalj.Picture = platform::OwnPicture("soma_bulta_k.png");
     Atpakalj.Stretch = true;  // the bag's arrows are a little larger than the place
 
-    // The longest quotes need six lines of the board.
+    // The longest quotes take all seven lines of the board.
     textLabel(saka, 2550, 450, 6240, 1365, "Sveiks, pircehj!", 0x103050, 7, 0);
     saka.Font.bold = false;
     saka.WordWrap = true;
