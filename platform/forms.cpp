@@ -125,17 +125,17 @@ Control* Form::findControl(std::string_view name, int index) const {
     return nullptr;
 }
 
-Control* Form::controlAt(int x, int y) const {
+Control* Form::controlAt(int x, int y) const { return controlAt(nullptr, x, y); }
+
+Control* Form::controlAt(const Control* container, int x, int y) const {
     for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
         Control* c = *it;
-        if (c->kind() == ControlKind::Line || !c->Enabled || !c->shownOnScreen()) continue;
-        // A control inside a container is hit only within every container's rectangle.
-        bool inside = true;
-        for (const Control* k = c; k && inside; k = k->Container) {
-            int l = k->formLeft(), t = k->formTop();
-            inside = x >= l && y >= t && x < l + k->Width && y < t + k->Height;
-        }
-        if (inside) return c;
+        if (c->Container != container || c->kind() == ControlKind::Line || !c->Enabled || !c->shownOnScreen())
+            continue;
+        const int l = c->formLeft(), t = c->formTop();
+        if (x < l || y < t || x >= l + c->Width || y >= t + c->Height) continue;
+        if (Control* inner = controlAt(c, x, y)) return inner;
+        return c;
     }
     return nullptr;
 }

@@ -291,6 +291,9 @@ public:
     Control* focused() const { return focused_; }
     // The front-most shown control at a point in form twips (lines are never hit).
     Control* controlAt(int x, int y) const;
+    // The hit among one container's own controls (nullptr: the form's), front to back; a hit
+    // container passes the point on to its own controls first, as they are drawn over it.
+    Control* controlAt(const Control* container, int x, int y) const;
 
 private:
     friend class Control;

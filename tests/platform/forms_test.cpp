@@ -189,6 +189,15 @@ TEST_F(FormsTest, ClicksGoToTheFrontMostControlInTwips) {
     EXPECT_TRUE(b.got.empty());
 }
 
+TEST_F(FormsTest, AContainerBroughtToTheFrontKeepsItsOwnControlsOverIt) {
+    auto& b = the<Board>();
+    b.Show();
+    b.box.ZOrder(0);  // now after inBox in the list, yet inBox is drawn over it
+    b.got.clear();
+    app.click(vbLeftButton, 1500 + 5400, 1500 + 900);
+    EXPECT_EQ(b.got, (std::vector<std::string>{"inBox.down 1 150,150", "inBox.click"}));
+}
+
 TEST_F(FormsTest, ReleaseGoesToThePressedTargetAndClickOnlyWhenStillOnIt) {
     auto& b = the<Board>();
     b.Show();
