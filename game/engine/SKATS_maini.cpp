@@ -214,8 +214,11 @@ void SKATS::writeName(const std::string& n, const std::string& v, bool toIni) {
     if (n == "IZVB") { nextNode2 = v; return; }
     if (n == "IZVC") { nextNode3 = v; return; }
     if (n == "AG") {
-        // Money that is no number text is read leniently rather than ending the game.
-        WriteIni(pamati::saveFilePath, "vispar", "nauda", pamati::BlankNumberText(pamati::LenientNumber(v)));
+        // Money that is no number text is read leniently rather than ending the game. The bag's
+        // money label follows at once: the market counts and pays from it.
+        const std::string money = pamati::BlankNumberText(pamati::LenientNumber(v));
+        WriteIni(pamati::saveFilePath, "vispar", "nauda", money);
+        the<soma>().Nauda.Caption = money;
         return;
     }
     if (clockName(n)) return;

@@ -175,6 +175,8 @@ TEST_F(Values, MoneyIsWrittenInBlankNumberText) {
     EXPECT_EQ(raw("spele.sag", "nauda"), " 0");
     line("[AG]=1000");
     EXPECT_EQ(raw("spele.sag", "nauda"), " 1000");
+    // The bag's label, which the market counts from, shows the new money without a visit.
+    EXPECT_EQ(the<soma>().Nauda.Caption, " 1000");
 }
 
 struct HandCase {
