@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The demo world played in a real window under Xvfb: the first view is on screen, the knife is
 # taken from the sand, the pier's bell is rung, the path leads to the forest, the old man gives
-# his key in a talk and then offers his wares, the key goes from a bag drawer into the left hand,
-# the locked door and the chest open with it, a named save is made from the save panel, and
-# closing the window saves.
+# his key in a talk and then sells a nut at his market, the key goes from a bag drawer into the
+# left hand, the locked door and the chest open with it, the nut goes into the chest for its
+# bread, a named save is made from the save panel, and closing the window saves.
 source "$(dirname "$0")/lib/harness.sh"
 e2e_need_x "$0" "$@"
 e2e_init "$@"
@@ -55,6 +55,16 @@ x_click 380 218               # reply 2: "Vai tev ir kaut kas, ko paardot?" - th
 wait_for_line "$save" Mainiigie tirgojies_ar_veci=1 && pass "the trade node's script ran" \
     || fail "the trade reply did not reach its node"
 expect_line "$dir/Buutnes.dat" Vecis "nauda= 50"
+# The market lies where the view stands. The right button takes the nut from his slot 2 into
+# the empty right hand, which asks to buy it: 4 silver, paid with Yes.
+x_click_view 7650 2480 3
+x_click_view 6900 5210        # Yes
+wait_for_line "$save" vispar nauda=6 && pass "the nut is bought for 4" || fail "the purchase was not paid"
+expect_line "$dir/Buutnes.dat" Vecis "nauda= 54"
+x_click_view 440 410          # Back: the slots are saved
+wait_for_line "$dir/Buutnes.dat" Vecis vieta2=nekas && pass "the market saved its slots" \
+    || fail "the market's Back did not save the trader's slots"
+expect_crlf "$dir/Buutnes.dat"
 
 echo "== the key into the left hand"
 x_key s                       # the bag: bread, knife, key in drawers 1 to 3
@@ -72,11 +82,17 @@ x_click_view 6225 4575 1
 wait_for_line "$save" Viskas skats=maaja && pass "the hut is entered" || fail "the door did not open"
 
 echo "== the chest opens with its key only"
-x_click_view 2700 5775 3      # the right hand is empty: the chest stays locked
+x_click_view 2700 5775 3      # the right hand holds the nut: the chest stays locked
 expect_line "$dir/Kastes.dat" lade kastes_atsleega=atsleega
 x_click_view 2700 5775 1      # the key in the left hand
 wait_for_line "$dir/Kastes.dat" lade kastes_atsleega=nekas && pass "the chest is unlocked for good" \
     || fail "the key did not open the chest"
+# The chest's screen: the right button swaps the nut with the bread of slot 1; Back saves.
+x_click_view 3590 2420 3
+x_click_view 1085 1055        # Back
+wait_for_line "$dir/Kastes.dat" lade veeta1=rieksts && pass "the nut lies in the chest" \
+    || fail "the chest's Back did not save the swap"
+expect_line "$dir/Kastes.dat" lade veeta8=nekas
 expect_crlf "$dir/Kastes.dat"
 
 echo "== a named save"
@@ -96,9 +112,9 @@ e2e_close_x
 expect_line "$save" Viskas skats=maaja
 expect_line "$save" Viskas bilde=Att\\Maaja.jpg
 expect_line "$save" Stringi rokapakreisi=atsleega
-expect_line "$save" Stringi rokapalabi=nekas
+expect_line "$save" Stringi rokapalabi=maize
 expect_line "$save" Mainiigie redzeets_sapnis=1
-expect_line "$save" vispar "nauda= 10"  # the shore's gift on the first start
+expect_line "$save" vispar nauda=6     # the shore's gift on the first start, less the nut
 expect_crlf "$save"
 
 e2e_done
