@@ -183,6 +183,7 @@ public:
     std::uint32_t ForeColor = 0x000000;
     std::uint32_t BackColor = 0xFFFFFF;
     int MaxLength = 0;  // 0 = no limit
+    bool MultiLine = false;  // wraps its text at the box's width
     std::function<void()> Change;
 };
 

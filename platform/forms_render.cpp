@@ -362,8 +362,17 @@ void drawTextBox(Painter& p, const TextBox& c, const SDL_Rect& r, const SDL_Rect
     SDL_Rect inner;
     if (!sunkenBox(p, c.BackColor, r, clip, inner)) return;
     const int lh = platform::lineHeight(c.Font);
-    const int x = inner.x + 1, y = inner.y + 1;
-    const int w = p.text(c.Font, c.Text, toRgb(c.ForeColor), x, y);
+    const int x = inner.x + 1;
+    int y = inner.y + 1, w = 0;
+    if (!c.MultiLine) {
+        w = p.text(c.Font, c.Text, toRgb(c.ForeColor), x, y);
+    } else {
+        const auto lines = platform::wrapText(c.Font, c.Text, inner.w - 2);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (i > 0) y += lh;
+            w = p.text(c.Font, lines[i], toRgb(c.ForeColor), x, y);
+        }
+    }
     if (focused) p.vline(x + w, y, y + lh - 1, toRgb(c.ForeColor));
 }
 

@@ -124,6 +124,8 @@ void PT::design() {
     VARnevar.Font.size = 24;
 
     INFO.Move(6030, 4065, 1890, 1515);
+    INFO.MultiLine = true;
+    INFO.Font.size = 7;  // the pool lines and help texts are long for the small circle
     INFO.Tag = "v";
     INFO.Text = "Sveiks! Sadali punktus un spied bultu.";
 

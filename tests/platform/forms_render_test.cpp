@@ -132,6 +132,31 @@ TEST_F(RenderTest, ControlsAreClippedToTheirContainer) {
     EXPECT_EQ(pixel(s.get(), 70, 215), 0x808080u);
 }
 
+// Two text boxes with one long text: the multi-line one wraps it into its lower part.
+struct Notes : Form {
+    TextBox one{*this, "one"};
+    TextBox many{*this, "many"};
+    Notes() : Form("Notes") {
+        Width = 400 * T; Height = 300 * T;
+        one.Move(10 * T, 10 * T, 120 * T, 100 * T);
+        many.Move(200 * T, 10 * T, 120 * T, 100 * T);
+        many.MultiLine = true;
+        for (TextBox* b : {&one, &many}) {
+            b->ForeColor = 0x0000FF;  // red
+            b->Text = "Tev ir palikushi daudz punktu, kurus varehtu izmantot tagad";
+        }
+    }
+};
+
+TEST_F(RenderTest, AMultiLineTextBoxWrapsAtItsWidth) {
+    the<Notes>().Show();
+    auto s = screen();
+    // Below the first line of text, only the multi-line box has red pixels.
+    EXPECT_GT(countIn(s.get(), {212, 40, 116, 60}, reddish), 20);
+    EXPECT_EQ(countIn(s.get(), {22, 40, 116, 60}, reddish), 0);
+    EXPECT_EQ(countIn(s.get(), {322, 10, 60, 100}, reddish), 0) << "nothing past the box's right edge";
+}
+
 TEST_F(RenderTest, StretchFillsTheRectangleOtherwiseNaturalSize) {
     Scene& sc = scene();
     sc.pic.Move(30 * T, 40 * T, 60 * T, 60 * T);
