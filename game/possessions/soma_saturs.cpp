@@ -38,6 +38,9 @@ void soma::Sag() {
     WriteIni(f, "Stringi", "rokapalabi", fons.rokaLabah.Caption);
     WriteIni(f, "Stringi", "rokapakreisi", fons.rokaKreisah.Caption);
     for (int k = 1; k <= 7; ++k) WriteIni(f, "Stringi", "slp" + std::to_string(k), slp(k).Tag);
+    // The worn armour is an item like any other: it would vanish from the game if not saved.
+    WriteIni(f, "Stringi", "bruna", bruna.Caption);
+    WriteIni(f, "Stringi", "brunu_indikahtors", brunu_indikahtors.Caption);
     for (const SavedInteger& v : kIntegers) WriteIni(f, "Integeri", v.key, pamati::BlankNumberText(this->*v.field));
 }
 
@@ -68,6 +71,12 @@ void soma::ier() {
         an = slp(k).Tag;
         dot_att();
     }
+
+    bruna.Caption = ReadIni(f, "Stringi", "bruna", "nekas");
+    brunu_indikahtors.Caption = ReadIni(f, "Stringi", "brunu_indikahtors", "0");
+    pictureTarget = &BRUNAS;
+    an = bruna.Caption;
+    dot_att();
 
     for (int i = 0; i < kListEntries; ++i) {
         std::string item = ReadIni(f, "Somas_saturs", kabata(i), "nekas");

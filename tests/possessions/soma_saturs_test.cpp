@@ -94,6 +94,27 @@ TEST_F(BagContents, SaveWritesEveryKeyInItsOwnForm) {
     EXPECT_EQ(raw.find("kabata 36"), std::string::npos);
 }
 
+// Armour worn at closing is still worn at the next start, with the protection it showed.
+TEST_F(BagContents, WornArmourAndItsIndicatorSurviveASave) {
+    struct Case { const char* saved; const char* worn; const char* indicator; int width; };
+    const Case cases[] = {
+        {"", "nekas", "0", 40},  // an older save without the keys
+        {"[Stringi]\nbruna=nazis\nbrunu_indikahtors=0.91\n", "nazis", "0.91", 50},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.saved);
+        start(c.saved);
+        EXPECT_EQ(bag().bruna.Caption, c.worn);
+        EXPECT_EQ(bag().brunu_indikahtors.Caption, c.indicator);
+        EXPECT_EQ(pictureWidth(bag().BRUNAS), c.width);
+    }
+    bag().bruna.Caption = "lieta4";
+    bag().brunu_indikahtors.Caption = "0.37";
+    bag().Sag();
+    EXPECT_EQ(ReadIni(pamati::saveFilePath, "Stringi", "bruna", "?"), "lieta4");
+    EXPECT_EQ(ReadIni(pamati::saveFilePath, "Stringi", "brunu_indikahtors", "?"), "0.37");
+}
+
 struct HandPictureCase {
     const char* item;
     int width;
