@@ -21,9 +21,10 @@ int main() {
         return 1;
     }
 
-    // Closing the host window closes the world view with its closing steps, then the
-    // background with its own, and ends the program.
+    // Closing the host window leaves an open container or market by its Back, closes the world
+    // view with its closing steps, then the background with its own, and ends the program.
     app.onCloseRequest = [&app] {
+        if (app.isLoaded<SKATS>()) forms::the<SKATS>().leaveScreensForExit();
         if (!forms::Unload<SKATS>(forms::vbFormControlMenu)) return;
         if (!forms::Unload<FONS>(forms::vbFormControlMenu)) return;
         app.quit();

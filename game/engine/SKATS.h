@@ -137,6 +137,9 @@ public:
     void openContainer(const std::string& kas, const std::string& kindTag, bool fromField);
     void openMarket(const std::string& kas);
     void openFight(bool fromField);
+    // Before the game ends by its window: a container or market still open is left by its own
+    // Back (an unanswered purchase is refused first), so what moved there is saved.
+    void leaveScreensForExit();
 
     // ---------------------------------------------------------------- views and fields (SKATS_skati.cpp, SKATS_lauki.cpp)
     std::string previousView;

@@ -65,3 +65,13 @@ void SKATS::openFight(bool fromField) {
     f.ZOrder(0);
     f.Show();
 }
+
+void SKATS::leaveScreensForExit() {
+    auto& app = forms::Application::instance();
+    if (app.isLoaded<Tirgus>() && forms::the<Tirgus>().Visible) {
+        Tirgus& t = forms::the<Tirgus>();
+        if (t.Neh.Visible && t.Pahrdot.Tag == "PRKT") t.Neh_Click();
+        t.Atpakalj_Click();
+    }
+    if (app.isLoaded<Kaste>() && forms::the<Kaste>().Visible) forms::the<Kaste>().Atpakalj_Click();
+}
