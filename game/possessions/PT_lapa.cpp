@@ -279,8 +279,9 @@ void PT::plus() {
     } else if (&l != &Iespaidihgums) {
         INFO.Text = "Nevar palielinaht ihpashibas lihmeni, jo tas jau ir uz maksimuma.";
     } else if (v < 250) {
-        // Impressiveness goes on past 5 in steps of 50 and costs no point there.
-        setNumber(l, v + 50);
+        // Impressiveness goes on past 5 in steps of 50 and costs no point there; a value that a
+        // lowering took off those steps stops at the maximum.
+        setNumber(l, std::min(v + 50, 255));
     } else {
         INFO.Text = "Tu nevari vairs pacelt iespaidihgumu, jo maksimahlais ir 255.";
     }
@@ -311,7 +312,8 @@ void PT::Mihnus() {
         } else {
             setNumber(l, v - 1);
         }
-        if (INFO.Tag != "n") add(attributePoints, 1);
+        // Only the levels up to 5 cost a point; impressiveness above them came free.
+        if (INFO.Tag != "n" && v <= 5) add(attributePoints, 1);
     }
     attributePoolLine(*this);
 }
@@ -346,11 +348,12 @@ void PT::Form_MouseMove(int, int, float, float) {
     if (Tahlahk.Picture == bag.pilnabultal.Picture) Tahlahk.Picture = bag.bultaL.Picture;
     // One check per commit, at the first movement over the sheet after it.
     if (Vahrds.Tag != "n") return;
-    if (number(Pieredze) >= 100) {
+    // Compared as decimals: experience of 99.5 is not yet 100.
+    if (pamati::LenientNumber(Pieredze.Caption) >= 100) {
         Pieredze.Caption = "0";
         add(skillPoints, number(Prasmihgums));
         VARnevar.Caption = "V";
-    } else if (number(FizSag) >= 100) {
+    } else if (pamati::LenientNumber(FizSag.Caption) >= 100) {
         FizSag.Caption = "0";
         add(warArtPoints, trainingGain());
         VARnevar.Caption = "V";

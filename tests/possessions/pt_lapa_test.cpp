@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <ostream>
 #include <string>
 
 #include "SKATS.h"
@@ -33,6 +34,11 @@ struct AttributeCase {
     std::int16_t attributePointsAfter, warArtPointsAfter;
     std::string info;
 };
+
+void PrintTo(const AttributeCase& c, std::ostream* os) {
+    *os << c.label << " " << c.start << ", button " << c.button << ", pools " << c.attributePoints << "/"
+        << c.warArtPoints << ", lock " << c.lock;
+}
 
 class SheetAttributes : public SheetWorld, public ::testing::WithParamInterface<AttributeCase> {};
 
@@ -67,6 +73,12 @@ INSTANTIATE_TEST_SUITE_P(
         AttributeCase{"Iespaidihgums", "205", 1, 4, "V", 1, "255", 1, 4, attributeLine(1)},
         AttributeCase{"Iespaidihgums", "255", 1, 4, "V", 1, "255", 1, 4,
                       "Tu nevari vairs pacelt iespaidihgumu, jo maksimahlais ir 255." + attributeLine(1)},
+        AttributeCase{"Iespaidihgums", "250", 1, 4, "V", 1, "250", 1, 4,
+                      "Tu nevari vairs pacelt iespaidihgumu, jo maksimahlais ir 255." + attributeLine(1)},
+        // Off the steps of 50 after a lowering, a raise stops at the maximum.
+        AttributeCase{"Iespaidihgums", "249", 1, 4, "V", 1, "255", 1, 4, attributeLine(1)},
+        AttributeCase{"Iespaidihgums", "206", 1, 4, "V", 1, "255", 1, 4, attributeLine(1)},
+        AttributeCase{"Iespaidihgums", "204", 1, 4, "V", 1, "254", 1, 4, attributeLine(1)},
         AttributeCase{"Iespaidihgums", "55", 0, 4, "V", 1, "55", 0, 4, "Tev vairs nav lielo ihpashihbu punktu!" + attributeLine(0)},
         AttributeCase{"Veiklihba", "0", 11, 4, "N", 1, "0", 11, 4, kLocked},
         AttributeCase{"Veiklihba", "0", 11, 4, "v", 1, "0", 11, 4, kLocked},
@@ -76,7 +88,11 @@ INSTANTIATE_TEST_SUITE_P(
         AttributeCase{"Veiklihba", "1", 10, 3, "V", 2, "1", 10, 3, "Samazinaht nevar." + attributeLine(10)},
         AttributeCase{"Veiklihba", "0", 10, 5, "V", 2, "0", 10, 5,
                       "Nav iespehjams dotahs ihpashihbas lihmeni vehl samazinaht!" + attributeLine(10)},
-        AttributeCase{"Iespaidihgums", "55", 0, 4, "V", 2, "54", 1, 4, attributeLine(1)},
+        // Impressiveness above 5 came free, so lowering it there refunds nothing; from 5 down it does.
+        AttributeCase{"Iespaidihgums", "55", 0, 4, "V", 2, "54", 0, 4, attributeLine(0)},
+        AttributeCase{"Iespaidihgums", "6", 0, 4, "V", 2, "5", 0, 4, attributeLine(0)},
+        AttributeCase{"Iespaidihgums", "5", 0, 4, "V", 2, "4", 1, 4, attributeLine(1)},
+        AttributeCase{"Iespaidihgums", "1", 0, 4, "V", 2, "0", 1, 4, attributeLine(1)},
         AttributeCase{"Veiklihba", "1", 10, 5, "N", 2, "1", 10, 5, kLocked},
         // Pools stop at the edge of their range; a caption that is no number counts as 0.
         AttributeCase{"Veiklihba", "1", 32767, 5, "V", 2, "0", 32767, 2, attributeLine(32767)},
@@ -91,6 +107,27 @@ TEST_F(SheetWorld, ALoweringRefusedForWantOfWarArtPointsIsFlaggedOnTheMessageBox
     press(pt.Veiklihba, 2);
     EXPECT_EQ(pt.INFO.Tag, "v");
     EXPECT_EQ(pt.Veiklihba.Caption, "0");
+}
+
+// Every way up and back down to where it started gives back exactly the points it took.
+TEST_F(SheetWorld, ImpressivenessRaisedAndLoweredBackLeavesThePoolAsItWas) {
+    PT& pt = shownSheet();
+    pt.Iespaidihgums.Caption = "4";
+    pt.attributePoints = 2;
+    for (int i = 0; i < 3; ++i) press(pt.Iespaidihgums);
+    ASSERT_EQ(pt.Iespaidihgums.Caption, "105");
+    ASSERT_EQ(pt.attributePoints, 1);
+    for (int i = 0; i < 101; ++i) press(pt.Iespaidihgums, 2);
+    EXPECT_EQ(pt.Iespaidihgums.Caption, "4");
+    EXPECT_EQ(pt.attributePoints, 2);
+    // Lowered off the steps, it comes back up no higher than the maximum.
+    for (int i = 0; i < 6; ++i) press(pt.Iespaidihgums);
+    ASSERT_EQ(pt.Iespaidihgums.Caption, "255");
+    for (int i = 0; i < 6; ++i) press(pt.Iespaidihgums, 2);
+    ASSERT_EQ(pt.Iespaidihgums.Caption, "249");
+    press(pt.Iespaidihgums);
+    EXPECT_EQ(pt.Iespaidihgums.Caption, "255");
+    EXPECT_EQ(pt.attributePoints, 1);
 }
 
 // ---------------------------------------------------------------- side rules
@@ -108,6 +145,11 @@ struct SideCase {
     const char* firearmsAfter;
     std::int16_t attributePointsAfter, warArtPointsAfter, skillPointsAfter;
 };
+
+void PrintTo(const SideCase& c, std::ostream* os) {
+    *os << c.label << " " << c.start << ", button " << c.button << ", pools " << c.attributePoints << "/"
+        << c.warArtPoints << "/" << c.skillPoints << ", firearms " << c.firearms;
+}
 
 class SheetSideRules : public SheetWorld, public ::testing::WithParamInterface<SideCase> {};
 
@@ -186,6 +228,10 @@ struct PoolCase {
     std::int16_t poolAfter;
     std::string info;
 };
+
+void PrintTo(const PoolCase& c, std::ostream* os) {
+    *os << c.label << " " << c.start << ", button " << c.button << ", pool " << c.pool << ", lock " << c.lock;
+}
 
 class SheetPools : public SheetWorld, public ::testing::WithParamInterface<PoolCase> {};
 
@@ -334,6 +380,8 @@ struct BonusCase {
     const char* actorAfter;
 };
 
+void PrintTo(const BonusCase& c, std::ostream* os) { *os << "impressiveness " << c.impressiveness; }
+
 class SheetActorBonus : public SheetWorld, public ::testing::WithParamInterface<BonusCase> {};
 
 TEST_P(SheetActorBonus, OnlyTheFirstCommitGivesTheActorBonus) {
@@ -366,6 +414,10 @@ struct LevelUpCase {
     std::int16_t skillPoints, warArtPoints;
     const char* lock;
 };
+
+void PrintTo(const LevelUpCase& c, std::ostream* os) {
+    *os << "experience " << c.experience << ", training " << c.training << (c.committed ? ", committed" : "");
+}
 
 class SheetLevelUp : public SheetWorld, public ::testing::WithParamInterface<LevelUpCase> {};
 
@@ -400,6 +452,9 @@ INSTANTIATE_TEST_SUITE_P(
         LevelUpCase{"0", "100", "0", "0", "0", true, "0", "0", 8, 4, "V"},
         LevelUpCase{"abc", "100", "0", "0", "5", true, "abc", "0", 8, 6, "V"},
         LevelUpCase{"99", "99", "3", "0", "5", true, "99", "99", 8, 4, "N"},
+        // Below 100 by a fraction is below 100.
+        LevelUpCase{"99.5", "99.5", "3", "0", "5", true, "99.5", "99.5", 8, 4, "N"},
+        LevelUpCase{"100.5", "0", "3", "0", "5", true, "0", "0", 11, 4, "V"},
         // Without a commit there is no check.
         LevelUpCase{"250", "150", "3", "0", "5", false, "250", "150", 8, 4, "V"}));
 
