@@ -1,6 +1,7 @@
 // The sheet's help texts, the name entry and the sheet's clock.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "pt_world.h"
@@ -15,6 +16,8 @@ struct HelpCase {
     const char* begins;
     const char* ends;
 };
+
+void PrintTo(const HelpCase& c, std::ostream* os) { *os << c.control << (c.click ? " click" : " hover"); }
 
 class SheetHelp : public SheetWorld, public ::testing::WithParamInterface<HelpCase> {};
 
@@ -42,12 +45,28 @@ INSTANTIATE_TEST_SUITE_P(
                  "vajadzihbas gadihjumah visas shihs savas zinahhsanas praktiski izmantot (tas attiecas gan uz "
                  "peldehshanu, gan uz laivas stuhrehshanu, gan kartes lasihshanu). ",
                  "lasihshanu). "},
+        HelpCase{"Manjas", false, "Manjas ir treshah galvenah raksturihpashihba.", "zinahtu, kur ko dariht."},
+        HelpCase{"Iespaidihgums", false, "Iespaids ir tava ahrehjah ihpashihba", "konfliktsituahcijas bez kaujas."},
+        HelpCase{"Prasmihgums", false, "Prasmihgums. Buhtihbah", "pieredzes (teiksim 100)."},
+        HelpCase{"Rokas", false, "Tah ir tava duhru cihnju prasme", "shis uzbrukums ir nopietnahks."},
+        HelpCase{"Shaujamie", false, "Viss jau ir labi tuvKARSh", "ierochiem - ahtrums, precizitahte utt."},
         HelpCase{"Vahle", false, "Tah ir tava prasme apieties ar vahli", "nogurdinaht to utt."},
+        HelpCase{"Zobens", false, "Tah ir tava prasme apieties ar zobeniem.", "sagahdah savam pretiniekam."},
+        HelpCase{"Pavahrs", false, "Pavahrs spehj gan izdzihvot", "izshkjieshanu)ehdienus tu gatavosi ehst."},
+        HelpCase{"Meistars", false, "Meistara prasme dod iespehju", "izgatavot kahdu ierihci."},
+        HelpCase{"Aktieris", false, "Aktiera prasme ir cieshi saistihta", "iekshehjah sharma apvienojums."},
+        HelpCase{"Sportists", false, "Prasme, kas ietekmeh tavu veselihbas", "ahtrahk nekah nesportists."},
+        HelpCase{"Zaglis", false, "Shih ir zaglja prasme.", "ar spehcihgahku pretinieku."},
+        HelpCase{"Ahrsts", false, "Ahrsts ir inteligjents cilvehks", "lihdzeklju izmantoshanai kaujah."},
         HelpCase{"Celjotahjs", false, "Shih prasme attiecas uz tiem", "nejaushi uzdurties briesmahm."},
         HelpCase{"Vahrds", false, "Bet te ir jahbuht tavam vahrdam, lai apstiprinahtu - dubultklikhkjis uz teksta.",
                  "uz teksta."},
         HelpCase{"Atveseljoshanahs", true, "Tas rahda, par cik tu atveseljojies",
                  "1)spehks;2)izsalkums;3)sportista prasme."},
+        HelpCase{"Veselums", true, "Tah ir tava veselihba - 100", "(max - 80 vai 90)"},
+        HelpCase{"Izsalkums", true, "Tas ir rahdihtahjs, kuram derehtu", "ieehst shad tad kaut ko."},
+        HelpCase{"Nogurums", true, "Shis te rahda to cik ljoti", "Lielahkah vehrtihba - 25."},
+        HelpCase{"FizSag", true, "Tas ir tavs treninjsh fiziskajah jomah", "kara prasmju celshanai."},
         HelpCase{"Pieredze", true, "Tah ir tava pieredze, to tu vari izmantot savu prasmju poaaugstinahshanai.",
                  "poaaugstinahshanai."},
         HelpCase{"Skaistums", true, "Tas ir rahdihtahjs, kas raksturo", "iespaidihguma + apgjehrbs + uzvedihba."},

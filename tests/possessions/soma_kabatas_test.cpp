@@ -282,6 +282,17 @@ INSTANTIATE_TEST_SUITE_P(
         PocketSwapCase{"NeverFilledWithAnEmptyHand", 3, 2, "", "nekas", "nekas", "nekas"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(Pockets, AHiddenPocketTakesNoPress) {
+    openWith("nazis", "lieta4", "slp2=lieta3\n");
+    openPanel("1", "0");
+    soma& s = bag();
+    ASSERT_FALSE(s.slp2.Visible);
+    press(s.slp2);
+    EXPECT_EQ(s.rokaKreisah.Caption, "nazis");
+    EXPECT_EQ(s.slp2.Tag, "lieta3");
+    EXPECT_EQ(afterActionLines(), "-");
+}
+
 // An empty hand from a never-filled pocket takes a token like any free hand.
 TEST_F(Pockets, HandFromANeverFilledPocketIsFree) {
     openWith("nazis", "nekas");
