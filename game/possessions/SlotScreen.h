@@ -58,8 +58,8 @@ public:
     void MAINJA();
     // Button 1 exchanges slot k with the left hand, any other button with the right hand.
     virtual void vieta_MouseDown(int k, int Button);
-    void KreisahRoka_MouseDown(int Button);
-    void LabahRoka_MouseDown(int Button);
+    virtual void KreisahRoka_MouseDown(int Button);
+    virtual void LabahRoka_MouseDown(int Button);
     // Draws the eight slot pictures through the bag's picture loader.
     void dab_att();
     // Saves, gives the hands back to the bag and to the kept hands, shows the world view and

@@ -115,10 +115,22 @@ void Tirgus::Sag() {
 // Only taking an item from the trader asks to buy: putting something into an empty slot leaves
 // the hand empty and there is nothing to pay for.
 void Tirgus::vieta_MouseDown(int k, int Button) {
+    if (questionOpen()) return;
     SlotScreen::vieta_MouseDown(k, Button);
     lastSlot = k;
     if (actingHand().Caption != "nekas") Maksa();
 }
+
+void Tirgus::KreisahRoka_MouseDown(int Button) {
+    if (!questionOpen()) SlotScreen::KreisahRoka_MouseDown(Button);
+}
+
+void Tirgus::LabahRoka_MouseDown(int Button) {
+    if (!questionOpen()) SlotScreen::LabahRoka_MouseDown(Button);
+}
+
+// No is shown with every open question, the purchase's also when Yes is not.
+bool Tirgus::questionOpen() const { return Pahrdot.Tag == kPurchase || Neh.Visible; }
 
 void Tirgus::imgKaste_MouseMove() {
     SlotScreen::imgKaste_MouseMove();
@@ -146,12 +158,12 @@ void Tirgus::aprehkjina() {
 }
 
 // While a purchase question is open a sell quote would be settled as that purchase, so the
-// question has to be answered first.
+// question has to be answered first. The item changes hands only at Yes: handing it over here
+// on "OK" as well would let Yes swap it back into the hand and pay for it.
 void Tirgus::Pahrdot_MouseDown(int Button) {
     if (Pahrdot.Tag == kPurchase) return;
     leftButton = Button == forms::vbLeftButton;
     apskate();
-    if (Pahrdot.Tag == "OK") handOverToSlot8();
 }
 
 void Tirgus::apskate() {
@@ -169,10 +181,15 @@ void Tirgus::apskate() {
             Jah.Visible = true;
             Neh.Visible = true;
             Pahrdot.Caption += "?";
-            break;
+            return;
         case tirgus::SellAnswer::TooPoor:
+        case tirgus::SellAnswer::Nothing:
             break;
     }
+    // Yes settles the latest quote, so a quote that is not accepted closes an open question.
+    Jah.Visible = false;
+    Neh.Visible = false;
+    Pahrdot.Caption = "Pahrdot";
 }
 
 void Tirgus::handOverToSlot8() {

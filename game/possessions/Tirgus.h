@@ -31,7 +31,11 @@ public:
     // Writes the trader's "vieta"k keys, all eight.
     void Sag() override;
     // The exchange, then the purchase question when the hand took an item from the trader.
+    // While a question is open, slot and hand clicks are ignored: No must put back and Yes
+    // hand over exactly what the question was put about.
     void vieta_MouseDown(int k, int Button) override;
+    void KreisahRoka_MouseDown(int Button) override;
+    void LabahRoka_MouseDown(int Button) override;
     // The back arrow's highlight, then the hint how to buy.
     void imgKaste_MouseMove() override;
 
@@ -49,6 +53,7 @@ private:
     void design();
     void wireTrade();
     forms::Label& actingHand();
+    bool questionOpen() const;
     // The acting hand's item goes into slot 8, the slot's into the hand.
     void handOverToSlot8();
 };

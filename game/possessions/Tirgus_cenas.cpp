@@ -148,6 +148,9 @@ SellQuote sellQuote(std::string_view item, std::int16_t previousPrice, double ac
     } else if (traderMoney < q.price) {
         q.line = kNotInterested;
         q.answer = SellAnswer::TooPoor;
+    } else if (item == "nekas") {
+        // The trader scolds and names his price, but paying it would pay for nothing.
+        q.answer = SellAnswer::Nothing;
     }
     return q;
 }

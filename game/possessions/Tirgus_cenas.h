@@ -42,6 +42,7 @@ enum class SellAnswer {
     NoRoom,   // the trader's slot 8 is taken
     Accepts,  // the trader can pay: the question is put
     TooPoor,  // the trader cannot pay
+    Nothing,  // an empty hand: nothing to pay for, so no question
 };
 struct SellQuote {
     std::string line;
@@ -49,7 +50,7 @@ struct SellQuote {
     SellAnswer answer;
 };
 // The quote for the item in the acting hand; "nekas" and items in no row keep the previous
-// price (and still get the bonus).
+// price (and still get the bonus). Room is tested first, then the trader's money.
 SellQuote sellQuote(std::string_view item, std::int16_t previousPrice, double actor, bool slot8Empty,
                     double traderMoney);
 

@@ -144,7 +144,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "diezin man tahs vehl buhs vajadzihgas. Shobrihd man vairs nevajag."},
         // Price 0 is accepted by a trader whose money is not negative.
         SellCase{"nahtrelja_kasete", true, 0, SellAnswer::Accepts, "par  0 Ag. Der?"},
-        SellCase{"guns", true, -1, SellAnswer::TooPoor, "praktiski neintereseh."}));
+        SellCase{"guns", true, -1, SellAnswer::TooPoor, "praktiski neintereseh."},
+        // An empty hand is priced but never asked about.
+        SellCase{"nekas", true, 5, SellAnswer::Nothing, "vahcies prom!..jah, es to njemtu par  0 Ag. Der?"},
+        SellCase{"nekas", true, -1, SellAnswer::TooPoor, "praktiski neintereseh."},
+        SellCase{"nekas", false, 5, SellAnswer::NoRoom, "Shobrihd man vairs nevajag."}));
 
 TEST(TradeSellQuote, TheTooPoorAnswerReplacesTheWholeLine) {
     EXPECT_EQ(tirgus::sellQuote("akapuku_zobens", 0, 0, true, 10).line,

@@ -275,8 +275,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "njemtu...jah, es to njemtu par  5 Ag. Der?",
                  5, "JNB", "", "Pahrdot?"},
         // The first quote of an opening offers 0 for an empty hand and for an item in no row.
-        SellCase{"nekas", kRich, kOpening + kLooks + kScolding + "..jah, es to njemtu par  0 Ag. Der?", 0, "JNB", "",
-                 "Pahrdot?"},
+        // An empty hand is scolded and priced, but there is nothing to pay for.
+        SellCase{"nekas", kRich, kOpening + kLooks + kScolding + "..jah, es to njemtu par  0 Ag. Der?", 0, "--B", "",
+                 "Pahrdot"},
         SellCase{"Jungas_cepure", kRich, kOpening + kLooks + "..jah, es to njemtu par  0 Ag. Der?", 0, "JNB", "",
                  "Pahrdot?"},
         // Slot 8 taken: the room refusal follows the price.
@@ -362,24 +363,148 @@ TEST_F(Market, AnEmptyHandIsOfferedThePreviousQuotesPrice) {
     press(t.Neh);
     press(t.Pahrdot);   // nothing in the left hand again: 4 + 2
     EXPECT_EQ(t.saka.Caption, kOpening + kLooks + kScolding + "..jah, es to njemtu par  6 Ag. Der?");
+    EXPECT_EQ(buttons(), "--B");
+    press(t.Jah);  // hidden: nothing is sold
+    EXPECT_EQ(savedMoney(), "12");
+    EXPECT_EQ(traderMoney(), "50");
 }
 
-// After a confirmed sale the tag stays "OK" until another quote or question, and a sell click
-// then hands the acting hand's item over right after its quote.
-TEST_F(Market, OnOkTheSellClickHandsTheItemOverBeforeAnyYes) {
-    Tirgus& t = openMarket("patronaplis", "guns", "12");
+struct OkCase {
+    bool yes;
+    const char *slot8, *right, *money, *trader;
+};
+
+class MarketAfterASale : public Market, public ::testing::WithParamInterface<OkCase> {};
+
+// After a confirmed sale the tag stays "OK". Should slot 8 be empty again, the next sale still
+// changes hands at Yes only: once, and paid once.
+TEST_P(MarketAfterASale, TheNextSaleHandsOverAndPaysOnlyAtYes) {
+    const OkCase& c = GetParam();
+    Tirgus& t = openMarket("patronaplis", "parasts_cirvis", "12");
     press(t.Pahrdot);
     press(t.Jah);
     ASSERT_EQ(t.Pahrdot.Tag, "OK");
+    ASSERT_EQ(bag().Nauda.Caption, " 17");
     t.slotItems(8) = "nekas";  // slot 8 emptied again
+    t.vieta8.Picture = t.vieta4.Picture;
 
-    press(t.Pahrdot, forms::vbRightButton);
-    EXPECT_EQ(t.rokaLabah.Caption, "nekas");
-    EXPECT_EQ(t.slotItems(8), "guns");
-    EXPECT_EQ(pictureWidth(t.vieta8), wareWidth("guns"));
-    EXPECT_EQ(t.Pahrdot.Caption, "Pahrdot?");
+    press(t.Pahrdot, forms::vbRightButton);  // the axe for 5
+    EXPECT_EQ(t.rokaLabah.Caption, "parasts_cirvis");
+    EXPECT_EQ(t.slotItems(8), "nekas");
+    EXPECT_EQ(buttons(), "JNB");
     EXPECT_EQ(bag().Nauda.Caption, " 17");
+
+    press(c.yes ? t.Jah : t.Neh);
+    press(t.Pahrdot, forms::vbRightButton);  // again: refused for room, or quoted afresh
+    press(t.Neh);
+    EXPECT_EQ(t.slotItems(8), c.slot8);
+    EXPECT_EQ(pictureWidth(t.vieta8), wareWidth(c.slot8));
+    EXPECT_EQ(t.rokaLabah.Caption, c.right);
+    EXPECT_EQ(pictureWidth(t.LabahRoka), wareWidth(c.right));
+    EXPECT_EQ(bag().Nauda.Caption, c.money);
+    EXPECT_NE(read("spele.sag").find(std::string("nauda=") + c.money), std::string::npos);
+    EXPECT_EQ(traderMoney(), c.trader);
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, MarketAfterASale,
+                         ::testing::Values(OkCase{true, "parasts_cirvis", "nekas", " 22", "40"},
+                                           OkCase{false, "nekas", "parasts_cirvis", " 17", "45"}));
+
+struct RequoteCase {
+    const char* right;  // the right hand's item, quoted second
+    const char* trader;
+    const char* buttons;
+    const char* caption;
+    const char* money;  // after Yes is pressed
+};
+
+class MarketRequotes : public Market, public ::testing::WithParamInterface<RequoteCase> {};
+
+// Yes settles the latest quote, so a second sell click whose quote is not accepted closes the
+// question the first one put.
+TEST_P(MarketRequotes, OnlyAnAcceptedQuoteLeavesYesOpen) {
+    const RequoteCase& c = GetParam();
+    Tirgus& t = openMarket("parasts_cirvis", c.right, "12", c.trader);
+    actor("50");
+    press(t.Pahrdot);  // the axe: 5 + 2
+    ASSERT_EQ(buttons(), "JNB");
+    press(t.Pahrdot, forms::vbRightButton);  // no row or the empty hand: 7 + 3
+    EXPECT_EQ(buttons(), c.buttons);
+    EXPECT_EQ(t.Pahrdot.Caption, c.caption);
+    press(t.Jah);
+    EXPECT_EQ(bag().Nauda.Caption, c.money);
+    EXPECT_EQ(t.rokaKreisah.Caption, "parasts_cirvis");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MarketRequotes,
+    ::testing::Values(RequoteCase{"Jungas_cepure", "[tirgotajs]\nnauda=100\n", "JNB", "Pahrdot??", " 22"},
+                      RequoteCase{"Jungas_cepure", "[tirgotajs]\nnauda=9\n", "--B", "Pahrdot", "12"},
+                      RequoteCase{"nekas", "[tirgotajs]\nnauda=100\n", "--B", "Pahrdot", "12"},
+                      RequoteCase{"nekas", "[tirgotajs]\nnauda=9\n", "--B", "Pahrdot", "12"}));
+
+struct BlockedCase {
+    char question;  // 'B' a purchase, 'S' a sale
+    const char* control;
+    int button;
+};
+
+class MarketOpenQuestion : public Market, public ::testing::WithParamInterface<BlockedCase> {
+protected:
+    // Both hands and the eight slots with their picture widths.
+    std::string places() {
+        Tirgus& t = market();
+        std::string s = t.rokaKreisah.Caption + "/" + std::to_string(pictureWidth(t.KreisahRoka)) + " " +
+                        t.rokaLabah.Caption + "/" + std::to_string(pictureWidth(t.LabahRoka)) + " |";
+        for (int k = 1; k <= 8; ++k)
+            s += " " + t.slotItems(k) + "/" + std::to_string(pictureWidth(t.vieta(k)));
+        return s;
+    }
+};
+
+// While a question is open, slot and hand clicks change nothing, so No puts back and Yes hands
+// over exactly what the question was about.
+TEST_P(MarketOpenQuestion, SlotAndHandClicksWaitForTheAnswer) {
+    const BlockedCase& c = GetParam();
+    const bool buying = c.question == 'B';
+    Tirgus& t = openMarket(buying ? "nazis" : "patronaplis", "guns", "12");
+    const std::string before = places();
+    if (buying) press(t.vieta(3));  // patronaplis for 5, the knife into its slot
+    else press(t.Pahrdot);          // patronaplis for 5
+    const std::string asked = places();
+    const std::string line = t.saka.Caption;
+    const std::string shown = buttons();
+
+    press(*t.findControl(c.control), c.button);
+    EXPECT_EQ(places(), asked);
+    EXPECT_EQ(t.saka.Caption, line);
+    EXPECT_EQ(buttons(), shown);
+
+    if (buying) {
+        press(t.Neh);
+        EXPECT_EQ(places(), before);
+        EXPECT_EQ(savedMoney(), "12");
+    } else {
+        press(t.Jah);
+        EXPECT_EQ(t.slotItems(8), "patronaplis");
+        EXPECT_EQ(t.rokaKreisah.Caption, "nekas");
+        EXPECT_EQ(bag().Nauda.Caption, " 17");
+    }
+    press(t.Atpakalj);
+    EXPECT_EQ(creatureValue("tirgotajs", "vieta3"), "patronaplis");
+    EXPECT_EQ(creatureValue("tirgotajs", "vieta4"), "nekas");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MarketOpenQuestion,
+    ::testing::Values(BlockedCase{'B', "vieta1", 1}, BlockedCase{'B', "vieta1", 2}, BlockedCase{'B', "vieta3", 1},
+                      BlockedCase{'B', "vieta4", 1}, BlockedCase{'B', "KreisahRoka", 2},
+                      BlockedCase{'B', "LabahRoka", 1}, BlockedCase{'S', "vieta4", 1}, BlockedCase{'S', "vieta8", 1},
+                      BlockedCase{'S', "KreisahRoka", 2}, BlockedCase{'S', "LabahRoka", 1}),
+    [](const ::testing::TestParamInfo<BlockedCase>& i) {
+        return std::string(i.param.question == 'B' ? "Buying" : "Selling") + "_" + i.param.control + "_button" +
+               std::to_string(i.param.button);
+    });
 
 // Taking the sold item back from slot 8 is a purchase like any other.
 TEST_F(Market, TakingTheSoldItemBackAsksToBuyIt) {
