@@ -240,7 +240,11 @@ void PT::Manjas_MouseDown(int Button) {
         plus();
     } else if (open && number(Manjas) > 0) {
         Mihnus();
-        if (number(Shaujamie) >= 3) addNumber(Shaujamie, -3);
+        // The 3 firearms levels the raise gave go back. Those already lowered into the war-art
+        // pool come out of the pool, which may go below 0 as the skill pool does.
+        const int fromFirearms = std::clamp(number(Shaujamie), 0, 3);
+        addNumber(Shaujamie, -fromFirearms);
+        add(warArtPoints, fromFirearms - 3);
     } else {
         Mihnus();
     }

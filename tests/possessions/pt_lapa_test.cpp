@@ -192,7 +192,11 @@ INSTANTIATE_TEST_SUITE_P(
         SideCase{"Manjas", "4", 1, 0, 4, 8, "0", "4", "10", 0, "0", 0, 4, 8},
         SideCase{"Manjas", "5", 1, 3, 4, 8, "0", "5", "10", 0, "0", 3, 4, 8},
         SideCase{"Manjas", "1", 2, 10, 4, 8, "3", "0", "10", 0, "0", 11, 4, 8},
-        SideCase{"Manjas", "1", 2, 10, 4, 8, "2", "0", "10", 0, "2", 11, 4, 8},
+        // Firearms levels already lowered into the war-art pool come back out of the pool.
+        SideCase{"Manjas", "1", 2, 10, 4, 8, "2", "0", "10", 0, "0", 11, 3, 8},
+        SideCase{"Manjas", "1", 2, 10, 4, 8, "0", "0", "10", 0, "0", 11, 1, 8},
+        SideCase{"Manjas", "1", 2, 10, 1, 8, "0", "0", "10", 0, "0", 11, -2, 8},
+        SideCase{"Manjas", "2", 2, 10, 4, 8, "5", "1", "10", 0, "2", 11, 4, 8},
         SideCase{"Manjas", "0", 2, 10, 4, 8, "3", "0", "10", 0, "3", 10, 4, 8},
         // Skilfulness: 4 skill points per level; taking them back may leave the pool below 0.
         SideCase{"Prasmihgums", "0", 1, 11, 4, 8, "0", "1", "10", 0, "0", 10, 4, 12},
@@ -214,6 +218,20 @@ TEST_F(SheetWorld, RaisingAndLoweringStrengthLeavesRecoveryWhereItWas) {
     EXPECT_EQ(pt.Atveseljoshanahs.Caption, "0");
     EXPECT_EQ(pt.attributePoints, 11);
     EXPECT_EQ(pt.warArtPoints, 10);
+}
+
+// The firearms that senses gave cannot be turned into war-art points by lowering them first.
+TEST_F(SheetWorld, RaisingSensesAndLoweringItsFirearmsFirstGainsNoPoints) {
+    PT& pt = shownSheet();
+    for (int round = 0; round < 2; ++round) {
+        press(pt.Manjas);
+        for (int i = 0; i < 3; ++i) press(pt.Shaujamie, 2);
+        press(pt.Manjas, 2);
+    }
+    EXPECT_EQ(pt.Manjas.Caption, "0");
+    EXPECT_EQ(pt.Shaujamie.Caption, "0");
+    EXPECT_EQ(pt.attributePoints, 11);
+    EXPECT_EQ(pt.warArtPoints, 4);
 }
 
 // ---------------------------------------------------------------- war arts and skills
