@@ -274,3 +274,26 @@ e2e_xshot() {
     g++ -std=c++20 -O1 -o "$E2E_XSHOT" "$E2E_SRC/tests/e2e/lib/xshot.cpp" \
         $(pkg-config --cflags --libs x11 sdl2 SDL2_image) || { fail "cannot build xshot"; e2e_done; }
 }
+
+# Four bytes, little-endian, of a number.
+e2e_le32() { printf "\\x$(printf %02x $(($1 & 255)))\\x$(printf %02x $(($1 >> 8 & 255)))\\x$(printf %02x $(($1 >> 16 & 255)))\\x$(printf %02x $(($1 >> 24 & 255)))"; }
+
+# A solid-colour picture (BMP, 24 bits) of w x h pixels, for comparing a window area with xshot.
+e2e_solid_bmp() { # file w h r g b
+    local f="$1" w="$2" h="$3" pad row size y
+    pad=$(( (4 - w * 3 % 4) % 4 )); row=$(( w * 3 + pad )); size=$(( 54 + row * h ))
+    mkdir -p "$(dirname "$f")"
+    {
+        printf 'BM'; e2e_le32 "$size"; e2e_le32 0; e2e_le32 54; e2e_le32 40; e2e_le32 "$w"; e2e_le32 "$h"
+        printf '\x01\x00\x18\x00'; e2e_le32 0; e2e_le32 $(( row * h )); e2e_le32 2835; e2e_le32 2835; e2e_le32 0; e2e_le32 0
+        for (( y = 0; y < h; ++y )); do
+            printf "$(printf '\\x%02x\\x%02x\\x%02x' "$6" "$5" "$4")%.0s" $(seq "$w")
+            head -c "$pad" /dev/zero
+        done
+    } > "$f"
+}
+
+# How closely the window shows a picture placed at a window point: prints "close mean" (xshot).
+x_shot() { # picture left top
+    "$E2E_XSHOT" "$E2E_WID" "$1" "$2" "$3" | tr -d 'a-z='
+}
