@@ -65,8 +65,9 @@ void Tirgus::design() {
     textLabel(rokaLabah, 4980, 5535, 2265, 465, "nekas", 0x00FFFF, 9, 1);
 
     Atpakalj.Move(75, 75, 735, 675);
-    Atpakalj.Picture = platform::OwnPicture("soma_bulta_k.png");
-    Atpakalj.Stretch = true;  // the bag's arrows are a little larger than the place
+    Atpakalj.Picture = platform::OwnPicture("kaste_bulta.png");
+    // The hover swaps in the bag's arrows, which are a little larger.
+    Atpakalj.Stretch = true;
 
     // The longest quotes take all seven lines of the board.
     textLabel(saka, 2550, 450, 6240, 1365, "Sveiks, pircehj!", 0x103050, 7, 0);
