@@ -5,9 +5,11 @@
 // The first read creates the fight hidden.
 bool soma::fightVisible() { return forms::the<KARS>().Visible; }
 
-// The hands follow the decision.
+// The fight comes back in front, also after a use of the island map has raised the world view,
+// so the world view never takes the fight's clicks and keys. The hands follow the decision.
 void soma::handToFight() {
     KARS& fight = forms::the<KARS>();
+    fight.ZOrder(0);
     fight.KURAM();
     fight.LRoka.Caption = rokaLabah.Caption;
     fight.KRoka.Caption = rokaKreisah.Caption;

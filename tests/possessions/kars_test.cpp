@@ -420,6 +420,92 @@ TEST_F(KarsWorld, ABagActionOutsideAFightCreatesTheFightHidden) {
     EXPECT_EQ(fight().attacker.weapon, "zobensA");  // its load read the opponent
 }
 
+// The front-most shown window: the one that takes the player's keys and clicks.
+const forms::Form* frontForm() {
+    const auto& z = forms::Application::instance().zOrder();
+    for (auto it = z.rbegin(); it != z.rend(); ++it)
+        if ((*it)->Visible) return *it;
+    return nullptr;
+}
+
+// A press on a bag control with a button, or, without a control, a typed key.
+struct BagActionCase {
+    const char* name;
+    forms::Control& (*control)(soma& bag);
+    int button;
+    int key;
+    bool backToFight;
+};
+
+void PrintTo(const BagActionCase& c, std::ostream* os) { *os << c.name; }
+
+class FightBagActions : public KarsWorld, public ::testing::WithParamInterface<BagActionCase> {};
+
+// The player is faster than the wolf, so the fight opens on the player's turn.
+TEST_P(FightBagActions, EndTheVisitOnlyWhenTheyEndWithTheAfterActionStep) {
+    const BagActionCase& c = GetParam();
+    creature("vilks", kWolf);
+    startFight("4", "3",
+               saveWithList({{1, "lieta1"}}, "[Stringi]\nrokapakreisi=Zaljeglju_salas_karte\nrokapalabi=nazis\n"));
+    KARS& k = openFromField("vilks");
+    ASSERT_TRUE(k.playerTurn);
+    ASSERT_EQ(k.turnStreak, 0);
+    press(k.uzSOMU);
+    ASSERT_EQ(frontForm(), &bag());
+
+    if (c.control) press(c.control(bag()), c.button);
+    else app.typeKey(c.key, c.key);
+    EXPECT_EQ(bag().Visible.get(), !c.backToFight);
+    EXPECT_EQ(frontForm(), c.backToFight ? static_cast<forms::Form*>(&k) : &bag());
+    EXPECT_EQ(k.turnStreak, c.backToFight ? 1 : 0) << "a turn decision";
+    if (c.backToFight) {
+        EXPECT_EQ(k.KRoka.Caption, bag().rokaKreisah.Caption);
+        EXPECT_EQ(k.LRoka.Caption, bag().rokaLabah.Caption);
+        app.typeKey('S', 's');  // the world view's bag key
+        EXPECT_FALSE(bag().Visible);
+    }
+}
+
+constexpr int kLeft = forms::vbLeftButton, kRight = forms::vbRightButton;
+
+INSTANTIATE_TEST_SUITE_P(
+    Actions, FightBagActions,
+    ::testing::Values(
+        BagActionCase{"DrawerSwap", [](soma& b) -> forms::Control& { return b.atvilkne(1); }, kLeft, 0, true},
+        BagActionCase{"HandPicture", [](soma& b) -> forms::Control& { return b.KreisahRoka; }, kLeft, 0, true},
+        BagActionCase{"ThrowAway", [](soma& b) -> forms::Control& { return b.Izmest; }, kRight, 0, true},
+        BagActionCase{"UseOfTheIslandMap", [](soma& b) -> forms::Control& { return b.Izmantot; }, kLeft, 0, true},
+        BagActionCase{"Back", [](soma& b) -> forms::Control& { return b.cmdAtpakalj; }, kLeft, 0, true},
+        BagActionCase{"Space", nullptr, 0, forms::vbKeySpace, true},
+        BagActionCase{"PageArrow", [](soma& b) -> forms::Control& { return b.bultaL; }, kLeft, 0, false},
+        BagActionCase{"OtherKey", nullptr, 0, 'S', false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A field that covers the whole view shows a message when the world view takes a click.
+TEST_F(KarsWorld, TheWorldViewBehindTheFightTakesNoneOfItsKeysOrClicks) {
+    creature("vilks", kWolf);
+    mainData =
+        "[sakums]\nbilde=att\\sakums.bmp\ndaudzums=0\nlauk_sk=1\nXg 1=0\nYg 1=0\nXp 1=30000\nYp 1=30000\n"
+        "Palama 1=lauks\nlauksuzdevumu_sk=0\nlaukskom0=zin-Lauks\n";
+    startFight("4", "3");
+    SKATS& view = the<SKATS>();
+    press(view.Info);
+    app.click(forms::vbLeftButton, view.Left + 6000, view.Top + 3000);
+    ASSERT_EQ(view.Info.Caption, "Lauks") << "the field answers a click on the world view";
+    view.Info.Caption = "";
+
+    KARS& k = openFromField("vilks");
+    for (int key : {'s', 'i', 'z', '/', ' ', 'p'}) app.typeKey(key >= 'a' ? key - 32 : key, key);
+    app.typeKey(forms::vbKeyEscape, forms::vbKeyEscape);
+    app.click(forms::vbMiddleButton, k.Left + 6000, k.Top + 3000);
+    app.click(forms::vbLeftButton, k.Left + 6000, k.Top + 8200);
+    EXPECT_FALSE(bag().Visible);
+    EXPECT_FALSE(sheet().Visible);
+    EXPECT_FALSE(view.jaanee.Visible);
+    EXPECT_EQ(view.Info.Caption, "");
+    EXPECT_EQ(frontForm(), &k);
+}
+
 // ---------------------------------------------------------------- write-backs
 
 TEST_F(KarsWorld, TheCreatureIsWrittenBackAfterThePlayersAttackOnIt) {
