@@ -489,7 +489,6 @@ TEST_F(KarsWorld, TheWorldViewBehindTheFightTakesNoneOfItsKeysOrClicks) {
         "Palama 1=lauks\nlauksuzdevumu_sk=0\nlaukskom0=zin-Lauks\n";
     startFight("4", "3");
     SKATS& view = the<SKATS>();
-    press(view.Info);
     app.click(forms::vbLeftButton, view.Left + 6000, view.Top + 3000);
     ASSERT_EQ(view.Info.Caption, "Lauks") << "the field answers a click on the world view";
     view.Info.Caption = "";
