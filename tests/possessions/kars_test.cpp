@@ -461,6 +461,9 @@ TEST_P(FightBagActions, EndTheVisitOnlyWhenTheyEndWithTheAfterActionStep) {
     if (c.backToFight) {
         EXPECT_EQ(k.KRoka.Caption, bag().rokaKreisah.Caption);
         EXPECT_EQ(k.LRoka.Caption, bag().rokaLabah.Caption);
+        // Leaving the bag keeps its hands for the world view too.
+        EXPECT_EQ(the<FONS>().rokaKreisah.Caption, bag().rokaKreisah.Caption);
+        EXPECT_EQ(the<FONS>().rokaLabah.Caption, bag().rokaLabah.Caption);
         app.typeKey('S', 's');  // the world view's bag key
         EXPECT_FALSE(bag().Visible);
     }
