@@ -24,19 +24,23 @@ e2e_solid_bmp "$black" 80 18 0 0 0
 strip_mean() { local s; s=$(x_shot "$black" 160 523); echo "${s#* }"; }
 fight_shown() { awk -v m="$(strip_mean)" 'BEGIN { exit !(m < 3) }'; }
 
-# The best match of the window with the wolf's reaction pictures for the knife: "close mean file".
+# The wolf's reaction picture that the window shows best (least mean difference), among those of
+# every item: "close mean file". The items' pictures differ only in the blow's marks.
 reaction() {
     local f s best="0 999 none"
-    for f in "$dir"/Kars/Vilks/nazis/[TN]/[123].gif; do
+    for f in "$dir"/Kars/Vilks/*/[TN]/[123].gif; do
         s=$(x_shot "$f" 0 13)
-        awk -v a="${s% *}" -v b="${best%% *}" 'BEGIN { exit !(a > b) }' && best="$s ${f#"$dir/"}"
+        awk -v a="${s#* }" -v b="$(cut -d' ' -f2 <<< "$best")" 'BEGIN { exit !(a < b) }' && best="$s ${f#"$dir/"}"
     done
     echo "$best"
 }
-reaction_shown() { # [why]
-    local r; r=$(reaction)
-    if awk -v c="${r%% *}" 'BEGIN { exit !(c >= 0.99) }'; then pass "the reaction picture ${r##* } shows${1:+ $1}"
-    else fail "no reaction picture shows${1:+ $1}: the best, ${r##* }, matches ${r%% *} of pixels"; fi
+reaction_shown() { # item why
+    local r c; r=$(reaction); c=${r%% *}
+    if [[ $r == *"/Vilks/$1/"* ]] && awk -v c="$c" 'BEGIN { exit !(c >= 0.99) }'; then
+        pass "the reaction picture ${r##* } shows $2"
+    else
+        fail "no reaction picture for $1 shows $2: the best match is ${r##* }, $c of pixels"
+    fi
 }
 # A click on the wolf; with a pause for the opponent's timer (1000 ms) when it is to fire.
 wolf() { x_click_view 6000 3000 "${1:-1}"; }
@@ -76,12 +80,12 @@ awk -v c="$close" 'BEGIN { exit !(c < 0.5) }' && pass "the bag stays shut on the
 echo "== the opponent's five turns"
 # A script's fight starts with the opponent's turn and no timer: a click, then the timer's turn,
 # a click, the timer's, a click. The wolf is quicker, so it keeps the turn five times.
-wolf; reaction_shown "after the first attack"
+wolf 3; reaction_shown nekas "after the first attack, with the right hand (empty)"
 timer_turn; wolf; timer_turn; wolf
 
 echo "== the player's attack"
 wolf                          # the player's turn: the knife strikes; the wolf has the next turns
-reaction_shown "after the player's attack"
+reaction_shown nazis "after the player's attack with the left hand's knife"
 timer_turn; wolf; timer_turn; wolf; timer_turn
 
 echo "== the bag in the fight"
@@ -91,7 +95,7 @@ awk -v c="$close" 'BEGIN { exit !(c >= 0.6) }' && pass "the bag opens over the f
     || fail "the bag did not open on the player's turn ($close)"
 x_click 230 120 3             # drawer 1 (the bread) into the right hand: the turn goes back
 fight_shown && pass "the bag gives way to the fight" || fail "the fight is not back after the drawer swap"
-reaction_shown "after the bag"
+reaction_shown nazis "after the bag"
 timer_turn; wolf; timer_turn; wolf; timer_turn
 
 echo "== the flight"
