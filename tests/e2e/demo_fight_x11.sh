@@ -42,8 +42,9 @@ reaction_shown() { # item why
         fail "no reaction picture for $1 shows $2: the best match is ${r##* }, $c of pixels"
     fi
 }
-# A click on the wolf; with a pause for the opponent's timer (1000 ms) when it is to fire.
+# A click on the wolf's picture: button 1 strikes with the left hand's item, 3 with the right's.
 wolf() { x_click_view 6000 3000 "${1:-1}"; }
+# The opponent's timer attacks 1000 ms after the attack that switched it on.
 timer_turn() { sleep 1.5; }
 
 echo "== the knife into the left hand"
