@@ -129,9 +129,17 @@ void KARS::uzSKATU_Click() {
     else KURAM();
 }
 
+// The bag lies over the fight with the fight's picture and shows its first page drawn, as the
+// world view opens it; a bag never opened before would otherwise sit in the corner, empty-looking.
 void KARS::uzSOMU_Click() {
     if (!playerTurn) return;
     soma& bag = the<soma>();
+    bag.Left = Left;
+    bag.Top = Top;
+    bag.Width = Width;
+    bag.Height = Height;
+    bag.Picture = Picture;
+    bag.iesk();
     bag.Show();
     bag.ZOrder(0);
 }

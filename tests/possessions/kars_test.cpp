@@ -397,6 +397,11 @@ TEST_F(KarsWorld, TheBagOpensOnlyOnThePlayersTurnAndItsActionHandsTheTurnBack) {
     press(k.uzSOMU);
     EXPECT_TRUE(bag().Visible);
     EXPECT_EQ(app.zOrder().back(), &bag());
+    // Never opened before, the bag still lies over the fight with its first page drawn.
+    EXPECT_EQ(bag().Left, k.Left);
+    EXPECT_EQ(bag().Top, k.Top);
+    EXPECT_EQ(bag().Picture, k.Picture);
+    EXPECT_EQ(pictureWidth(bag().atvilkne(1)), 1);
     press(bag().atvilkne(1));  // the left hand takes the drawer's item
     EXPECT_FALSE(bag().Visible);
     EXPECT_TRUE(k.Visible);
