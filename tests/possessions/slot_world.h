@@ -25,25 +25,10 @@ protected:
         view.Show();
     }
 
+    // As a field opens it (kind set, the view's size too); kind "" as the script command does.
     Kaste& openContainer(const std::string& kas, const std::string& kind = "") {
-        Kaste& k = forms::the<Kaste>();
-        k.Kas.Caption = kas;
-        if (!kind.empty()) k.Kas.Tag = kind;
-        k.Ielahde();
-        SKATS& view = forms::the<SKATS>();
-        k.Left = view.Left;
-        k.Top = view.Top;
-        k.Width = view.Width;
-        k.Height = view.Height;
-        k.Picture = view.Picture;
-        soma& b = bag();
-        k.LabahRoka.Picture = b.LabahRoka.Picture;
-        k.KreisahRoka.Picture = b.KreisahRoka.Picture;
-        k.rokaKreisah.Caption = b.rokaKreisah.Caption;
-        k.rokaLabah.Caption = b.rokaLabah.Caption;
-        k.ZOrder(0);
-        k.Show();
-        return k;
+        forms::the<SKATS>().openContainer(kas, kind, true);
+        return forms::the<Kaste>();
     }
 
     bool containerLoaded() const { return app.isLoaded<Kaste>(); }

@@ -59,20 +59,8 @@ protected:
         view.Top = 450;
         view.Show();
 
-        Tirgus& t = the<Tirgus>();
-        t.Left = view.Left;
-        t.Top = view.Top;
-        t.Picture = view.Picture;
-        soma& b = bag();
-        t.LabahRoka.Picture = b.LabahRoka.Picture;
-        t.KreisahRoka.Picture = b.KreisahRoka.Picture;
-        t.rokaKreisah.Caption = b.rokaKreisah.Caption;
-        t.rokaLabah.Caption = b.rokaLabah.Caption;
-        t.Kas.Caption = "tirgotajs";
-        t.Ielahde();
-        t.ZOrder(0);
-        t.Show();
-        return t;
+        view.openMarket("tirgotajs");
+        return the<Tirgus>();
     }
 
     Tirgus& market() { return the<Tirgus>(); }
