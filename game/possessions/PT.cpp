@@ -21,6 +21,13 @@ constexpr PointEntry pointEntries[PT::pointLabelCount] = {
     {&PT::Rokas, "rok", 777},      {&PT::Shaujamie, "sha", 777},
 };
 
+// The state of the body, saved like the point labels under the label's own name.
+constexpr forms::Label PT::*bodyLabels[] = {&PT::Veselums, &PT::Atveseljoshanahs, &PT::Izsalkums, &PT::Nogurums,
+                                            &PT::Pieredze,  &PT::FizSag,           &PT::Skaistums};
+
+// Stands for a missing key: no stored value can hold a line break.
+const char* const kMissing = "\n";
+
 }  // namespace
 
 PT::PT() : Form("PT") {
@@ -64,6 +71,40 @@ void PT::Form_Load() {
     warArtPoints = 4;
     skillPoints = 8;
     for (int i = 0; i < pointLabelCount; ++i) committedLevels[i] = pointEntries[i].levelAfterLoad;
+    readSavedCharacter();
+}
+
+void PT::readSavedCharacter() {
+    const std::string& file = pamati::saveFilePath;
+    // Older saves hold only the keys up to "sha"; they, and a first start, keep the design.
+    if (ReadIni(file, "Cilvehks", Spehks.Name, kMissing) == kMissing) return;
+
+    // A missing key keeps what the load step set. Labels come back as plain number text,
+    // whatever was stored there, so that nothing that reads them strictly can trip on it.
+    auto text = [&file](const std::string& key, const std::string& now) { return ReadIni(file, "Cilvehks", key, now); };
+    auto label = [&text](forms::Label& l) {
+        l.Caption = pamati::PlainNumberText(pamati::LenientNumber(text(l.Name, l.Caption)));
+    };
+    auto whole = [&text](const std::string& key, std::int16_t now) {
+        return pamati::LenientWholeNumber(text(key, pamati::PlainNumberText(now)));
+    };
+    for (int i = 0; i < pointLabelCount; ++i) label(pointLabel(i));
+    for (forms::Label PT::*l : bodyLabels) label(this->*l);
+    attributePoints = whole("max", attributePoints);
+    skillPoints = whole("maxp", skillPoints);
+    warArtPoints = whole("maxk", warArtPoints);
+    VARnevar.Caption = text("varnevarcapt", VARnevar.Caption);
+    for (int i = 0; i < pointLabelCount; ++i) committedLevels[i] = whole(pointKey(i), committedLevels[i]);
+    maxdz = whole("maxdz", maxdz);
+    paliels = text("paliels", paliels);
+    Vahrds.Text = text("PVahrds", Vahrds.Text);
+    lblVahrds.Caption = text("lblVahrds", lblVahrds.Caption);
+    if (!lblVahrds.Caption.empty()) {
+        // Confirmed in an earlier run: the box stays closed as after its double-click.
+        Vahrds.Enabled = false;
+        Vahrds.Visible = false;
+    }
+    Tag = pamati::PlainNumberText(whole("komitejumi", pamati::LenientWholeNumber(Tag)));
 }
 
 void PT::Form_Unload(int&) {
@@ -79,6 +120,14 @@ void PT::Sag() {
     WriteIni(file, "Cilvehks", "varnevarcapt", VARnevar.Caption);
     for (int i = 0; i < pointLabelCount; ++i)
         WriteIni(file, "Cilvehks", pointKey(i), pamati::BlankNumberText(committedLevels[i]));
+    // Then the character itself, which the load step reads back.
+    for (int i = 0; i < pointLabelCount; ++i) WriteIni(file, "Cilvehks", pointLabel(i).Name, pointLabel(i).Caption);
+    for (forms::Label PT::*l : bodyLabels) WriteIni(file, "Cilvehks", (this->*l).Name, (this->*l).Caption);
+    WriteIni(file, "Cilvehks", "lblVahrds", lblVahrds.Caption);
+    WriteIni(file, "Cilvehks", "max", pamati::BlankNumberText(attributePoints));
+    WriteIni(file, "Cilvehks", "maxp", pamati::BlankNumberText(skillPoints));
+    WriteIni(file, "Cilvehks", "maxk", pamati::BlankNumberText(warArtPoints));
+    WriteIni(file, "Cilvehks", "komitejumi", Tag);
 }
 
 void PT::ier() {

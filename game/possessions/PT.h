@@ -1,7 +1,8 @@
 #pragma once
-// The character sheet window: the character lives in its labels, and every run starts from the
-// design texts below plus what the load step sets. Its procedures are split by topic: PT.cpp
-// (the record: design texts, load, save, loader, unload), PT_lapa.cpp (the sheet screen: layout,
+// The character sheet window: the character lives in its labels. A run starts from the design
+// texts below plus what the load step sets, and then takes back the character that the save
+// file holds. Its procedures are split by topic: PT.cpp (the record: design texts, load, save,
+// loader, unload), PT_lapa.cpp (the sheet screen: layout,
 // point buying, commit, level-up, showing and hiding), PT_palidziba.cpp (help texts, name
 // entry, clock).
 #include <array>
@@ -111,6 +112,8 @@ public:
     void Laika_Vecis_Timer();
 
 private:
+    // The character as the last Sag left it; a save without it leaves the design character.
+    void readSavedCharacter();
     void design();        // PT_lapa.cpp
     void wireEvents();    // PT_lapa.cpp
     void designClock();   // PT_palidziba.cpp
