@@ -3,6 +3,7 @@
 // and the character is in place when the start view's first script reads it.
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -18,10 +19,10 @@ const char* const kLowest = "Rahdihtahju vairs nevar pazeminaht, jo tas jau ir u
 
 // Every label that the save keeps under its own name.
 const char* const kSavedLabels[] = {
-    "Aktieris", "Celjotahjs", "Ahrsts",        "Zaglis",  "Sportists", "Meistars",
-    "Pavahrs",  "Juhrnieks",  "Spehks",        "Veiklihba", "Iespaidihgums", "Manjas",
-    "Prasmihgums", "Vahle",   "Zobens",        "Rokas",   "Shaujamie", "Veselums",
-    "Atveseljoshanahs", "Izsalkums", "Nogurums", "Pieredze", "FizSag",  "Skaistums",
+    "Spehks", "Veiklihba", "Manjas", "Iespaidihgums", "Prasmihgums",
+    "Pavahrs", "Meistars", "Aktieris", "Juhrnieks", "Sportists", "Zaglis", "Ahrsts", "Celjotahjs",
+    "Shaujamie", "Rokas", "Vahle", "Zobens",
+    "Veselums", "Atveseljoshanahs", "Izsalkums", "Nogurums", "Pieredze", "FizSag", "Skaistums",
 };
 
 class CharacterSave : public SheetWorld {
@@ -39,6 +40,7 @@ TEST_F(CharacterSave, ACommittedSheetComesBackLockedAfterARestart) {
     for (int i = 0; i < static_cast<int>(std::size(kSavedLabels)); ++i)
         label(kSavedLabels[i]).Caption = std::to_string(11 + i);
     pt.Iespaidihgums.Caption = "3";
+    pt.Aktieris.Caption = "40";
     pt.Pieredze.Caption = "99.5";
     pt.attributePoints = 2;
     pt.skillPoints = -2;
@@ -51,7 +53,7 @@ TEST_F(CharacterSave, ACommittedSheetComesBackLockedAfterARestart) {
     press(pt.Vahrds);
     press(pt.Vahrds);
     press(pt.Tahlahk);
-    ASSERT_EQ(pt.Aktieris.Caption, "16");
+    ASSERT_EQ(pt.Aktieris.Caption, "45");
     ASSERT_EQ(pt.Tag, "2");
 
     std::map<std::string, std::string> before;
@@ -93,7 +95,7 @@ TEST_F(CharacterSave, ACommittedSheetComesBackLockedAfterARestart) {
 
     // The commit counter came back too: the actor bonus is not given a second time.
     press(again.Tahlahk);
-    EXPECT_EQ(again.Aktieris.Caption, "16");
+    EXPECT_EQ(again.Aktieris.Caption, "45");
     EXPECT_EQ(again.Tag, "3");
 }
 
