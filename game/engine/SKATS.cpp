@@ -123,6 +123,8 @@ void SKATS::Form_KeyPress(int& KeyAscii) {
                 jaanee.Caption = kAskSave;
                 WriteIni(pamati::saveFilePath, "ielaade", "index", pamati::indexFileName);
                 forms::the<soma>().Sag();
+                // A named save copies the save file: the character must be in it as it is now.
+                forms::the<PT>().Sag();
             } else {
                 kaajaunu.Visible = false;
                 Vieta.Visible = false;

@@ -63,6 +63,7 @@ TEST_F(SkatsWindow, EscOpensThePanelSavingTheBagAndEscClosesIt) {
     EXPECT_EQ(s.jaanee.Caption, "Saglabaht spehli?");
     EXPECT_EQ(save("ielaade", "index"), "speele.tvk");
     EXPECT_NE(save("Somas_saturs", "kabata 0"), "<none>");  // the bag was saved
+    EXPECT_EQ(save("Cilvehks", "Spehks"), "5");             // and the character, for a named save
 
     app.keyPress(forms::vbKeyEscape);
     EXPECT_FALSE(s.jaanee.Visible);
