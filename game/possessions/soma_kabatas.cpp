@@ -1,6 +1,5 @@
 // Armour and the hidden pockets of the bag screen.
 #include <string_view>
-#include <vector>
 
 #include "PT.h"
 #include "pamati.h"
@@ -91,9 +90,6 @@ void soma::parahdihtSlehptuvi() {
     Slehptuve.Picture = Picture;
     Slehptuve.Visible = true;
     Slehptuve.ZOrder(0);
-    // Its own controls stay in front of it, in their order, so that they still take presses.
-    for (forms::Control* c : std::vector<forms::Control*>(controls()))
-        if (c->Container == &Slehptuve) c->ZOrder(0);
 }
 
 void soma::atp_Click() {
