@@ -19,10 +19,10 @@ int number(const std::string& text) { return pamati::LenientWholeNumber(text); }
 int number(const forms::Label& l) { return number(l.Caption); }
 
 // Pools and computed values are 16-bit; they stop at the range edge instead of wrapping.
-std::int16_t held(int value) { return static_cast<std::int16_t>(std::clamp(value, -32768, 32767)); }
-void add(std::int16_t& pool, int delta) { pool = held(pool + delta); }
+using pamati::WholeNumber;
+void add(std::int16_t& pool, int delta) { pool = WholeNumber(pool + delta); }
 std::string text(int value) { return std::to_string(value); }
-void setNumber(forms::Label& l, int value) { l.Caption = text(held(value)); }
+void setNumber(forms::Label& l, int value) { l.Caption = text(WholeNumber(value)); }
 void addNumber(forms::Label& l, int delta) { setNumber(l, number(l) + delta); }
 
 const char* const kLocked = "Rahdihtahjus mainiht vairs nevar.";
@@ -344,7 +344,7 @@ void PT::Form_MouseDown(int, int, float, float) {
 
 std::int16_t PT::trainingGain() {
     // Agility and strength hold 0..5 on the sheet: their digits side by side, halved.
-    return held((number(Veiklihba) * 10 + number(Spehks)) / 2);
+    return WholeNumber((number(Veiklihba) * 10 + number(Spehks)) / 2);
 }
 
 void PT::Form_MouseMove(int, int, float, float) {
@@ -371,7 +371,8 @@ void PT::Tahlahk_MouseMove() {
 }
 
 void PT::Tahlahk_Click() {
-    for (int i = 0; i < pointLabelCount; ++i) committedLevels[static_cast<std::size_t>(i)] = held(number(pointLabel(i)));
+    for (int i = 0; i < pointLabelCount; ++i)
+        committedLevels[static_cast<std::size_t>(i)] = pamati::LenientWholeNumber(pointLabel(i).Caption);
     Vahrds.Tag = "n";
     Hide();
     VARnevar.Caption = "N";
@@ -380,5 +381,5 @@ void PT::Tahlahk_Click() {
         const int bonus = i == "3" ? 5 : i == "4" ? 12 : i == "5" ? 19 : 0;
         if (bonus) addNumber(Aktieris, bonus);
     }
-    Tag = text(held(number(Tag) + 1));
+    Tag = text(WholeNumber(number(Tag) + 1));
 }
