@@ -1,6 +1,5 @@
 #include "Kaste.h"
 
-#include "INISprt.h"
 #include "pamati.h"
 #include "picture.h"
 
@@ -54,31 +53,15 @@ void Kaste::design() {
 }
 
 void Kaste::Ielahde() {
-    if (Kas.Tag == "kaste") {
-        for (int k = 1; k <= 8; ++k) {
-            loadKey = "veeta" + std::to_string(k);
-            slotItems(k) = ReadIni(pamati::chestsFilePath, Kas.Caption, loadKey, "nekas");
-        }
-    } else {
-        Ielahde2();
-    }
+    if (Kas.Tag == "kaste") readSlots(pamati::chestsFilePath, "veeta");
+    else Ielahde2();
     dab_att();
 }
 
-void Kaste::Ielahde2() {
-    for (int k = 1; k <= 8; ++k) {
-        loadKey = "vieta" + std::to_string(k);
-        slotItems(k) = ReadIni(pamati::creaturesFilePath, Kas.Caption, loadKey, "nekas");
-    }
-}
+void Kaste::Ielahde2() { readSlots(pamati::creaturesFilePath, "vieta"); }
 
 void Kaste::Sag() {
     const std::string& kind = Kas.Tag;
-    if (kind == "akapuks" || kind == "cilveeks" || kind == "sazaans") {
-        for (int k = 1; k <= 8; ++k)
-            WriteIni(pamati::creaturesFilePath, Kas.Caption, "vieta" + std::to_string(k), slotItems(k));
-    } else if (kind == "kaste") {
-        for (int k = 1; k <= 8; ++k)
-            WriteIni(pamati::chestsFilePath, Kas.Caption, "veeta" + std::to_string(k), slotItems(k));
-    }
+    if (kind == "akapuks" || kind == "cilveeks" || kind == "sazaans") writeSlots(pamati::creaturesFilePath, "vieta");
+    else if (kind == "kaste") writeSlots(pamati::chestsFilePath, "veeta");
 }

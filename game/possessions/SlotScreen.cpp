@@ -1,6 +1,7 @@
 #include "SlotScreen.h"
 
 #include "FONS.h"
+#include "INISprt.h"
 #include "SKATS.h"
 #include "soma.h"
 
@@ -63,6 +64,17 @@ void SlotScreen::LabahRoka_MouseDown(int Button) {
     placeImage = &LabahRoka;
     placeLabel = &rokaLabah;
     MAINJA();
+}
+
+void SlotScreen::readSlots(const std::string& file, const std::string& keyWord) {
+    for (int k = 1; k <= 8; ++k) {
+        loadKey = keyWord + std::to_string(k);
+        slotItems(k) = ReadIni(file, Kas.Caption, loadKey, "nekas");
+    }
+}
+
+void SlotScreen::writeSlots(const std::string& file, const std::string& keyWord) {
+    for (int k = 1; k <= 8; ++k) WriteIni(file, Kas.Caption, keyWord + std::to_string(k), slotItems(k));
 }
 
 void SlotScreen::dab_att() {

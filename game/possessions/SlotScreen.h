@@ -69,6 +69,11 @@ public:
     void Atpakalj_MouseMove();
     virtual void imgKaste_MouseMove();
 
+protected:
+    // The eight slots under the keys keyWord 1 .. keyWord 8 of the section Kas names.
+    void readSlots(const std::string& file, const std::string& keyWord);
+    void writeSlots(const std::string& file, const std::string& keyWord);
+
 private:
     void wireEvents();
 };

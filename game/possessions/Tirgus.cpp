@@ -100,18 +100,12 @@ void Tirgus::wireTrade() {
 forms::Label& Tirgus::actingHand() { return leftButton ? rokaKreisah : rokaLabah; }
 
 void Tirgus::Ielahde() {
-    for (int k = 1; k <= 8; ++k) {
-        loadKey = "vieta" + std::to_string(k);
-        slotItems(k) = ReadIni(pamati::creaturesFilePath, Kas.Caption, loadKey, "nekas");
-    }
+    readSlots(pamati::creaturesFilePath, "vieta");
     dab_att();
     atjaunot();
 }
 
-void Tirgus::Sag() {
-    for (int k = 1; k <= 8; ++k)
-        WriteIni(pamati::creaturesFilePath, Kas.Caption, "vieta" + std::to_string(k), slotItems(k));
-}
+void Tirgus::Sag() { writeSlots(pamati::creaturesFilePath, "vieta"); }
 
 // Only taking an item from the trader asks to buy: putting something into an empty slot leaves
 // the hand empty and there is nothing to pay for.
