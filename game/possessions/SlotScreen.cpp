@@ -3,9 +3,18 @@
 #include "FONS.h"
 #include "INISprt.h"
 #include "SKATS.h"
+#include "picture.h"
 #include "soma.h"
 
+// As large as the world view's picture area: the openers lay the screen over the view.
 SlotScreen::SlotScreen(std::string name) : Form(std::move(name)) {
+    Width = 12015;
+    Height = 8445;
+    BackColor = 0x000000;
+    for (forms::Label* l : {&Kas, &spec}) l->Font.name = "OCR A Extended";
+    Atpakalj.Picture = platform::OwnPicture("kaste_bulta.png");
+    // The hover swaps in the bag's arrows, which are a little larger.
+    Atpakalj.Stretch = true;
     Kas.Visible = false;
     spec.Visible = false;
     spec.Caption = "Label1";
@@ -64,6 +73,22 @@ void SlotScreen::LabahRoka_MouseDown(int Button) {
     placeImage = &LabahRoka;
     placeLabel = &rokaLabah;
     MAINJA();
+}
+
+void SlotScreen::placeSlots(const At (&at)[8]) {
+    for (int k = 1; k <= 8; ++k) vieta(k).Move(at[k - 1].left, at[k - 1].top, 1515, 1365);
+}
+
+void SlotScreen::textLabel(forms::Label& l, int left, int top, int width, int height, const char* caption,
+                           std::uint32_t colour, double size, int alignment) {
+    l.Move(left, top, width, height);
+    l.Caption = caption;
+    l.Font.name = "OCR A Extended";
+    l.Font.size = size;
+    l.Font.bold = true;
+    l.ForeColor = colour;
+    l.BackStyle = 0;
+    l.Alignment = alignment;
 }
 
 void SlotScreen::readSlots(const std::string& file, const std::string& keyWord) {

@@ -4,6 +4,7 @@
 // slot pictures, the back arrow and leaving. Each derived form places the controls in its own
 // design step and loads and saves its slots from its own data file.
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "forms.h"
@@ -70,6 +71,12 @@ public:
     virtual void imgKaste_MouseMove();
 
 protected:
+    // Design helpers: the eight slots (each 1515 x 1365) at these places, and a bold,
+    // transparent label in the screens' face.
+    struct At { int left, top; };
+    void placeSlots(const At (&at)[8]);
+    static void textLabel(forms::Label& l, int left, int top, int width, int height, const char* caption,
+                          std::uint32_t colour, double size, int alignment);
     // The eight slots under the keys keyWord 1 .. keyWord 8 of the section Kas names.
     void readSlots(const std::string& file, const std::string& keyWord);
     void writeSlots(const std::string& file, const std::string& keyWord);

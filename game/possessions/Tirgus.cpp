@@ -13,18 +13,6 @@ constexpr const char* kHint =
     "Ja gribi kahdu no manahm mantahm pirkt, panjem to. Naudu (ja tev buhs) pahrskaitihshu pats.";
 constexpr const char* kPurchase = "PRKT";  // trade state while a purchase question is open
 
-void textLabel(forms::Label& l, int left, int top, int width, int height, const char* caption,
-               std::uint32_t colour, double size, int alignment) {
-    l.Move(left, top, width, height);
-    l.Caption = caption;
-    l.Font.name = "OCR A Extended";
-    l.Font.size = size;
-    l.Font.bold = true;
-    l.ForeColor = colour;
-    l.BackStyle = 0;
-    l.Alignment = alignment;
-}
-
 std::string traderMoney(const std::string& trader, const char* deflt) {
     return ReadIni(pamati::creaturesFilePath, trader, "nauda", deflt);
 }
@@ -38,24 +26,16 @@ Tirgus::Tirgus() : SlotScreen("Tirgus") {
     wireTrade();
 }
 
-// As large as the world view's picture area, so the market covers the view it lies over; the
-// stall picture and the slots sit in its upper left as the art in tools/make-market-art.sh
-// draws them.
+// The stall picture and the slots sit in the upper left as the art in
+// tools/make-market-art.sh draws them.
 void Tirgus::design() {
     Caption = "Tirgus";
-    Width = 12015;
-    Height = 8445;
-    BackColor = 0x000000;
-
-    for (forms::Label* l : {&Kas, &spec}) l->Font.name = "OCR A Extended";
 
     imgKaste.Move(60, -30, 9225, 6465);
     imgKaste.Picture = platform::OwnPicture("tirgus_fons.png");
 
-    struct At { int left, top; };
-    constexpr At slots[] = {{975, 1125}, {6900, 1800}, {4350, 1800}, {6900, 3450},
-                            {900, 2700}, {2625, 2475}, {3300, 3975}, {5175, 3225}};
-    for (int k = 1; k <= 8; ++k) vieta(k).Move(slots[k - 1].left, slots[k - 1].top, 1515, 1365);
+    placeSlots({{975, 1125}, {6900, 1800}, {4350, 1800}, {6900, 3450},
+                {900, 2700}, {2625, 2475}, {3300, 3975}, {5175, 3225}});
 
     KreisahRoka.Move(450, 4950, 1440, 1290);
     LabahRoka.Move(7275, 4950, 1440, 1290);
@@ -65,9 +45,6 @@ void Tirgus::design() {
     textLabel(rokaLabah, 4980, 5535, 2265, 465, "nekas", 0x00FFFF, 9, 1);
 
     Atpakalj.Move(75, 75, 735, 675);
-    Atpakalj.Picture = platform::OwnPicture("kaste_bulta.png");
-    // The hover swaps in the bag's arrows, which are a little larger.
-    Atpakalj.Stretch = true;
 
     // The longest quotes take all seven lines of the board.
     textLabel(saka, 2550, 450, 6240, 1365, "Sveiks, pircehj!", 0x103050, 7, 0);
