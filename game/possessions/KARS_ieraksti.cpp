@@ -30,11 +30,12 @@ std::string itemValue(const std::string& item, const char* key, const char* defl
 // Ties keep the earlier slot, and a weapon already held stays against weaker or equal ones.
 bool KARS::scanWeapon(std::string& weapon, std::int16_t& strength, std::string* slot) {
     bool taken = false;
+    const std::string art = creatureValue("prasme", "");
     for (int i = 1; i <= 8; ++i) {
         scanItem = creatureValue(slotKey(i), "");
         const double spehks = LenientNumber(itemValue(scanItem, "spehks", "2"));
         const std::string category = itemValue(scanItem, "piederihba", "Rok");
-        if (spehks > strength && category == creatureValue("prasme", "") && category != "Bru") {
+        if (spehks > strength && category == art && category != "Bru") {
             weapon = scanItem;
             strength = pamati::WholeNumber(spehks);
             if (slot) *slot = pamati::BlankNumberText(i);
