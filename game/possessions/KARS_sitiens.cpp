@@ -13,8 +13,6 @@ using pamati::WholeNumber;
 
 namespace {
 
-// The record fields are 16-bit; sums and products are taken wide and the result is held at
-// the range edge.
 std::int16_t skillFor(const KARS::AttackerRecord& a, const std::string& category) {
     if (category == "Rok") return a.hands;
     if (category == "Zob") return a.sword;
@@ -35,6 +33,8 @@ void showReaction(KARS& k, const char* result) {
 
 }  // namespace
 
+// The record fields are 16-bit; sums and products are taken wide and the result is held at
+// the range edge.
 void KARS::SIT() {
     const std::string& items = pamati::itemsFilePath;
     const std::string category = ReadIni(items, attackItem, "piederihba", "Rok");

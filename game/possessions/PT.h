@@ -2,9 +2,8 @@
 // The character sheet window: the character lives in its labels. A run starts from the design
 // texts below plus what the load step sets, and then takes back the character that the save
 // file holds. Its procedures are split by topic: PT.cpp (the record: design texts, load, save,
-// loader, unload), PT_lapa.cpp (the sheet screen: layout,
-// point buying, commit, level-up, showing and hiding), PT_palidziba.cpp (help texts, name
-// entry, clock).
+// loader, unload), PT_lapa.cpp (the sheet screen: layout, point buying, commit, level-up,
+// showing and hiding), PT_palidziba.cpp (help texts, name entry, clock).
 #include <array>
 #include <cstdint>
 #include <string>
