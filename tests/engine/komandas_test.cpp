@@ -44,7 +44,7 @@ TEST_F(WorldCommands, SilencingLeavesTheLineOpen) {
 }
 
 TEST_F(WorldCommands, ScreensGetTheirBracketedName) {
-    struct Case { Kom kom; const char* keyword; const char* line; const char* seam; };
+    struct Case { Kom kom; const char* keyword; const char* line; const char* opened; };
     const Case cases[] = {
         {&SKATS::kom_kars, "kars(", "kars(vilks)", "KARS vilks"},
         {&SKATS::kom_tirgus, "tirgus(", "tirgus(tirgotajs)x", "Tirgus tirgotajs"},
@@ -56,7 +56,7 @@ TEST_F(WorldCommands, ScreensGetTheirBracketedName) {
         pamati::currentOpponent = "iepriekseejais";
         closeScreens();
         command(c.kom, c.keyword, c.line);
-        EXPECT_EQ(openedScreen(), c.seam);  // the fight knows its opponent when it opens
+        EXPECT_EQ(openedScreen(), c.opened);  // the fight knows its opponent when it opens
     }
 }
 

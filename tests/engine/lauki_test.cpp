@@ -175,7 +175,7 @@ protected:
 TEST_F(Theft, OutcomesWithSensesZeroAndDifficultyHeldAt255) {
     struct Case {
         const char *senses, *agility, *thief, *strength;
-        const char* seam;
+        const char* opened;
         double experience, fatigue;
     };
     const Case cases[] = {
@@ -192,7 +192,7 @@ TEST_F(Theft, OutcomesWithSensesZeroAndDifficultyHeldAt255) {
         sheet("Spehks").Caption = c.strength;
         pamati::currentOpponent = "vecais";
         ASSERT_NO_THROW(clickAt(1, 1, "zaglis"));
-        EXPECT_EQ(openedScreen(), c.seam);
+        EXPECT_EQ(openedScreen(), c.opened);
         EXPECT_EQ(sheetNumber("Pieredze"), c.experience);
         EXPECT_EQ(sheetNumber("Nogurums"), c.fatigue);
     }
