@@ -70,7 +70,7 @@ void SKATS::leaveScreensForExit() {
     auto& app = forms::Application::instance();
     if (app.isLoaded<Tirgus>() && forms::the<Tirgus>().Visible) {
         Tirgus& t = forms::the<Tirgus>();
-        if (t.Neh.Visible && t.Pahrdot.Tag == "PRKT") t.Neh_Click();
+        if (t.Neh.Visible && t.purchaseOpen()) t.Neh_Click();
         t.Atpakalj_Click();
     }
     if (app.isLoaded<Kaste>() && forms::the<Kaste>().Visible) forms::the<Kaste>().Atpakalj_Click();

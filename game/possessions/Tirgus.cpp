@@ -102,7 +102,8 @@ void Tirgus::LabahRoka_MouseDown(int Button) {
 }
 
 // No is shown with every open question, the purchase's also when Yes is not.
-bool Tirgus::questionOpen() const { return Pahrdot.Tag == kPurchase || Neh.Visible; }
+bool Tirgus::questionOpen() const { return purchaseOpen() || Neh.Visible; }
+bool Tirgus::purchaseOpen() const { return Pahrdot.Tag == kPurchase; }
 
 void Tirgus::imgKaste_MouseMove() {
     SlotScreen::imgKaste_MouseMove();

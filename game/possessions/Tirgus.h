@@ -48,6 +48,8 @@ public:
     void atjaunot();
     void Ag_Click();
     void MansAg_Click();
+    // A purchase question is waiting for Yes or No.
+    bool purchaseOpen() const;
 
 private:
     void design();
