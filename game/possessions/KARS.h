@@ -50,6 +50,7 @@ public:
         float armourStrength = 0;
         std::string armour;
         std::int16_t health = 0;
+        std::int16_t healthAsRead = 0;  // what the loader read: only a change is written back
         std::string armourSlot;  // blank number text
         Source loadedBy;         // agility, senses, weapon and health
         Source armourFrom;       // armour and armourSlot

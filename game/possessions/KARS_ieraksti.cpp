@@ -75,7 +75,7 @@ void KARS::pretinieka_ielahde() {
         }
     }
     scanWeapon(defender.weapon, defender.weaponStrength, nullptr);
-    defender.health = creatureNumber("dziiviibas", "80");
+    defender.health = defender.healthAsRead = creatureNumber("dziiviibas", "80");
     defender.loadedBy = Source::of(opponent);
 }
 
@@ -105,26 +105,29 @@ void KARS::Ppretinieka_ielahde() {
     defender.armour = the<soma>().bruna.Caption;
     defender.armourFrom = Source::player();
     defender.weapon = KRoka.Caption;
-    defender.health = LenientWholeNumber(DZ.Caption);
+    defender.health = defender.healthAsRead = LenientWholeNumber(DZ.Caption);
     // Until a player's attack has filled DZ it shows its design value, nobody's health.
     defender.loadedBy = healthShown ? Source::player() : Source{};
 }
 
 // Only what the player's last attack read from this creature goes back: never an empty record
 // (a fight's first attack), the player's values (two opponent's attacks in a row) or the weapon
-// of a creature the window was created for.
+// of a creature the window was created for. Health goes back only when an attack changed it:
+// otherwise it would undo what a script set between two attacks.
 void KARS::izlase() {
     const std::string& file = pamati::creaturesFilePath;
     const std::string& opponent = pamati::currentOpponent;
     if (!defender.loadedBy.isCreature(opponent)) return;
-    WriteIni(file, opponent, "dziiviibas", pamati::BlankNumberText(defender.health));
+    if (defender.health != defender.healthAsRead)
+        WriteIni(file, opponent, "dziiviibas", pamati::BlankNumberText(defender.health));
     if (defender.armourFrom.isCreature(opponent)) WriteIni(file, opponent, "vieta" + defender.armourSlot, defender.armour);
     if (attacker.weaponFrom.isCreature(opponent)) WriteIni(file, opponent, "vieta" + attacker.weaponSlot, attacker.weapon);
 }
 
-// The health only after an opponent's attack read it from the player; the hands always.
+// The health only after an opponent's attack read it from the player, and changed it; the
+// hands always.
 void KARS::PASHizlase() {
-    if (defender.loadedBy.isPlayer()) {
+    if (defender.loadedBy.isPlayer() && defender.health != defender.healthAsRead) {
         DZ.Caption = pamati::PlainNumberText(defender.health);
         the<PT>().Veselums.Caption = DZ.Caption;
     }

@@ -12,7 +12,8 @@ e2e_xshot
 dir=$(e2e_demo_world fight)
 save="$dir/Speeleetaajs.sag"
 creatures="$dir/Buutnes.dat"
-# Health without the blank of the game's own number text: the write-back shows by the blank.
+# Health without the blank of the game's own number text: no attack changes it, so no write-back
+# may touch it.
 ini_put "$creatures" vilks dziiviibas 40
 e2e_start_x "$dir"
 
@@ -107,7 +108,7 @@ wait_for_line "$save" Viskas skats=mezs && pass "the view takes field clicks aga
     || fail "the exit field did nothing after the flight"
 
 echo "== the wolf's record"
-expect_line "$creatures" vilks "dziiviibas= 40"
+expect_line "$creatures" vilks "dziiviibas=40"
 expect_no_key "$creatures" vilks vieta
 for k in "vieta 1" "vieta 8" vieta1 vieta2; do expect_line "$creatures" vilks "$k=nekas"; done
 expect_crlf "$creatures"

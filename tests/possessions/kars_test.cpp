@@ -527,7 +527,7 @@ TEST_F(KarsWorld, TheCreatureIsWrittenBackAfterThePlayersAttackOnIt) {
     EXPECT_EQ(k.defender.armourSlot, " 4");
     nextAttack();
     const std::string file = read("buut.dat");
-    EXPECT_NE(file.find("dziiviibas= 40\r\n"), std::string::npos) << file;
+    EXPECT_NE(file.find("dziiviibas=40\r\n"), std::string::npos) << "no attack changed it: " << file;
     EXPECT_EQ(ReadIni(pamati::creaturesFilePath, "vilks", "vieta 4", ""), "bruna_ada");
     EXPECT_EQ(ReadIni(pamati::creaturesFilePath, "vilks", "vieta 1", ""), "zobensA");
     EXPECT_EQ(file.find("vieta="), std::string::npos);
@@ -551,6 +551,25 @@ TEST_F(KarsWorld, ASecondOpponentsAttackInARowWritesNothing) {
     const std::string written = read("buut.dat");
     nextAttack();
     EXPECT_EQ(read("buut.dat"), written);
+}
+
+// A script that heals either side between two attacks (a bag comment script in the fight, say)
+// is not undone by the next write-back.
+TEST_F(KarsWorld, HealthSetBetweenAttacksStays) {
+    creature("vilks", kWolf);
+    startFight("2", "2");
+    KARS& k = openFromField("vilks");
+    for (int i = 0; i < 4; ++i) nextAttack();  // the wolf's four turns
+    ASSERT_TRUE(k.playerTurn);
+    nextAttack();                              // the player's attack reads the wolf
+    WriteIni(pamati::creaturesFilePath, "vilks", "dziiviibas", "55");
+    nextAttack();                              // the wolf's attack writes the wolf back
+    EXPECT_EQ(ReadIni(pamati::creaturesFilePath, "vilks", "dziiviibas", ""), "55");
+    sheet().Veselums.Caption = "75";
+    while (!k.playerTurn) nextAttack();
+    nextAttack();                              // the player's attack writes the player back
+    EXPECT_EQ(sheet().Veselums.Caption, "75");
+    EXPECT_EQ(k.DZ.Caption, "75");
 }
 
 struct PlayerHealthCase {
