@@ -88,9 +88,6 @@ protected:
         forms::the<SKATS>().openBag();
     }
 
-    // Screen twips of a control's centre.
-    int centreX(const forms::Control& c) { return c.parent().Left + c.formLeft() + c.Width / 2; }
-    int centreY(const forms::Control& c) { return c.parent().Top + c.formTop() + c.Height / 2; }
     void press(const forms::Control& c, int button = forms::vbLeftButton) { app.click(button, centreX(c), centreY(c)); }
     void hover(const forms::Control& c) { app.mouseMove(0, centreX(c), centreY(c)); }
 

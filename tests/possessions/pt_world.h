@@ -27,9 +27,6 @@ protected:
         return *l;
     }
 
-    // Screen twips of a control's centre.
-    int centreX(const forms::Control& c) { return c.parent().Left + c.formLeft() + c.Width / 2; }
-    int centreY(const forms::Control& c) { return c.parent().Top + c.formTop() + c.Height / 2; }
     void press(const forms::Control& c, int button = forms::vbLeftButton) {
         shownSheet();
         app.click(button, centreX(c), centreY(c));

@@ -59,4 +59,8 @@ protected:
     bool exists(const std::string& name) const { return std::filesystem::exists(dir / name); }
     // The data path of a file in the program folder, as the game builds it.
     std::string path(const std::string& name) const { return platform::programFolderText() + "\\" + name; }
+
+    // Screen twips of a control's centre, where a player would press it.
+    static int centreX(const forms::Control& c) { return c.parent().Left + c.formLeft() + c.Width / 2; }
+    static int centreY(const forms::Control& c) { return c.parent().Top + c.formTop() + c.Height / 2; }
 };
