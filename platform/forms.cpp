@@ -76,6 +76,145 @@ void ListBox::SetList(int index, std::string item) {
     items_[static_cast<std::size_t>(index)] = std::move(item);
 }
 
+// ---------------------------------------------------------------- text boxes
+
+std::string Utf8Encode(char32_t c) {
+    std::string out;
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return out;
+}
+
+std::size_t Utf8Length(std::string_view s) {
+    std::size_t n = 0;
+    for (unsigned char c : s)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+void Utf8PopBack(std::string& s) {
+    while (!s.empty() && (static_cast<unsigned char>(s.back()) & 0xC0) == 0x80) s.pop_back();
+    if (!s.empty()) s.pop_back();
+}
+
+namespace {
+
+// The characters of UTF-8 text; a broken sequence gives 0xFFFD for its first byte.
+std::vector<char32_t> utf8Decode(std::string_view s) {
+    std::vector<char32_t> out;
+    for (std::size_t i = 0; i < s.size();) {
+        const auto b0 = static_cast<unsigned char>(s[i]);
+        int extra = b0 < 0x80 ? 0 : (b0 & 0xE0) == 0xC0 ? 1 : (b0 & 0xF0) == 0xE0 ? 2 : (b0 & 0xF8) == 0xF0 ? 3 : -1;
+        char32_t c = extra == 0 ? b0 : extra == 1 ? (b0 & 0x1F) : extra == 2 ? (b0 & 0x0F) : (b0 & 0x07);
+        bool ok = extra >= 0 && i + static_cast<std::size_t>(extra) < s.size();
+        for (int k = 1; ok && k <= extra; ++k) {
+            const auto b = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
+            ok = (b & 0xC0) == 0x80;
+            c = (c << 6) | (b & 0x3F);
+        }
+        if (!ok) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        out.push_back(c);
+        i += static_cast<std::size_t>(extra) + 1;
+    }
+    return out;
+}
+
+// A character a text box takes: no control character, no surrogate, no broken byte.
+bool typable(int c) {
+    return c >= 32 && c != 127 && !(c >= 0x80 && c < 0xA0) && !(c >= 0xD800 && c < 0xE000) && c != 0xFFFD &&
+           c <= 0x10FFFF;
+}
+
+// The drawing area of a text box in pixels, inside its sunken edge and margin.
+int textAreaWidth(const TextBox& t) { return t.Width / TwipsPerPixel - 6; }
+int textAreaHeight(const TextBox& t) { return t.Height / TwipsPerPixel - 5; }
+
+}  // namespace
+
+int TextHeight(const FontSpec& font, std::string_view text, int widthTwips) {
+    const auto lines = platform::wrapText(font, text, std::max(1, widthTwips / TwipsPerPixel));
+    return static_cast<int>(lines.size()) * platform::lineHeight(font) * TwipsPerPixel;
+}
+
+int TextBox::VisibleLines() const {
+    return std::max(1, textAreaHeight(*this) / std::max(1, platform::lineHeight(Font)));
+}
+
+bool TextBox::ScrollBarShown() const {
+    if (!MultiLine || ScrollBars != vbVertical) return false;
+    return static_cast<int>(platform::wrapText(Font, Text, textAreaWidth(*this)).size()) > VisibleLines();
+}
+
+std::vector<std::string> TextBox::Lines() const {
+    if (!MultiLine) return {Text};
+    return platform::wrapText(Font, Text, textAreaWidth(*this) - (ScrollBarShown() ? ScrollBarPixels : 0));
+}
+
+int TextBox::TopLine() const {
+    if (scrolledText_ != Text || topLine_ == 0 || !ScrollBarShown()) return 0;
+    const int last = std::max(0, static_cast<int>(Lines().size()) - VisibleLines());
+    return std::clamp(topLine_, 0, last);
+}
+
+void TextBox::ScrollTo(int line) {
+    const int before = TopLine();
+    scrolledText_ = Text;
+    topLine_ = 0;
+    if (ScrollBarShown()) {
+        const int last = std::max(0, static_cast<int>(Lines().size()) - VisibleLines());
+        topLine_ = std::clamp(line, 0, last);
+    }
+    if (topLine_ != before) Application::instance().needsRedraw = true;
+}
+
+bool TextBox::ScrollKey(int keyCode) {
+    if (!ScrollBarShown()) return false;
+    const int page = std::max(1, VisibleLines() - 1);  // a page keeps one line in sight
+    switch (keyCode) {
+        case vbKeyUp: ScrollBy(-1); return true;
+        case vbKeyDown: ScrollBy(1); return true;
+        case vbKeyPageUp: ScrollBy(-page); return true;
+        case vbKeyPageDown: ScrollBy(page); return true;
+        case vbKeyHome: ScrollTo(0); return true;
+        case vbKeyEnd: ScrollTo(INT_MAX); return true;
+        default: return false;
+    }
+}
+
+namespace {
+
+// A press on the bar of a scrolling text box (y in twips from its top) pages towards it.
+bool scrollBarPress(TextBox& t, float x, float y) {
+    if (!t.ScrollBarShown() || x < t.Width - (ScrollBarPixels + 2) * TwipsPerPixel) return false;
+    const int lines = static_cast<int>(t.Lines().size()), shown = t.VisibleLines();
+    const int page = std::max(1, shown - 1);
+    const float track = static_cast<float>(t.Height);
+    const float thumbTop = track * static_cast<float>(t.TopLine()) / static_cast<float>(lines);
+    const float thumbEnd = track * static_cast<float>(t.TopLine() + shown) / static_cast<float>(lines);
+    if (y < thumbTop) t.ScrollBy(-page);
+    else if (y >= thumbEnd) t.ScrollBy(page);
+    return true;
+}
+
+}  // namespace
+
 // ---------------------------------------------------------------- timers
 
 Timer::Timer(Form& owner, std::string name, int interval, bool enabled)
@@ -395,6 +534,7 @@ void Application::routeMouse(int kind, int button, int x, int y, int shift) {
         lastClickControl_ = ctl;
         // A second press soon after on a target that takes double clicks is a double click.
         if (dbl && ctl && ctl->DblClick) { ctl->DblClick(); return; }
+        if (ctl && ctl->kind() == ControlKind::TextBox && scrollBarPress(static_cast<TextBox&>(*ctl), fx, fy)) return;
         if (ctl) { if (ctl->MouseDown) ctl->MouseDown(button, shift, fx, fy); }
         else form->Form_MouseDown(button, shift, fx, fy);
         return;
@@ -450,6 +590,7 @@ void Application::routeKey(int kind, int& code, int shift) {
     switch (kind) {
         case kKeyDown:
             if (ctl->KeyDown) ctl->KeyDown(code, shift);
+            if (code != 0 && ctl->kind() == ControlKind::TextBox) static_cast<TextBox&>(*ctl).ScrollKey(code);
             break;
         case kKeyUp:
             if (ctl->KeyUp) ctl->KeyUp(code, shift);
@@ -460,10 +601,10 @@ void Application::routeKey(int kind, int& code, int shift) {
             if (ctl->kind() == ControlKind::TextBox) {
                 auto* tb = static_cast<TextBox*>(ctl);
                 if (code == vbKeyBack) {
-                    if (!tb->Text.empty()) tb->Text.pop_back();
-                } else if (code >= 32 && code < 127 &&
-                           (tb->MaxLength == 0 || static_cast<int>(tb->Text.size()) < tb->MaxLength)) {
-                    tb->Text.push_back(static_cast<char>(code));
+                    if (!tb->Text.empty()) Utf8PopBack(tb->Text);  // the whole letter
+                } else if (typable(code) &&
+                           (tb->MaxLength <= 0 || Utf8Length(tb->Text) < static_cast<std::size_t>(tb->MaxLength))) {
+                    tb->Text += Utf8Encode(static_cast<char32_t>(code));
                 } else {
                     break;
                 }
@@ -485,20 +626,38 @@ void Application::keyPress(int keyAscii) {
     dispatch([&] { int c = keyAscii; routeKey(kKeyPress, c, 0); });
 }
 
+void Application::textInput(std::string_view utf8) {
+    for (char32_t c : utf8Decode(utf8))
+        if (typable(static_cast<int>(c))) keyPress(static_cast<int>(c));
+}
+
+void Application::mouseWheel(int notches, int x, int y) {
+    dispatch([&] {
+        Form* form = formAt(x, y);
+        if (!form) return;
+        Control* ctl = form->controlAt(x - form->Left, y - form->Top);
+        if (ctl && ctl->kind() == ControlKind::TextBox) static_cast<TextBox*>(ctl)->ScrollBy(-3 * notches);
+    });
+}
+
 void Application::typeKey(int keyCode, int keyAscii, int shift) {
     keyDown(keyCode, shift);
     if (keyAscii > 0) keyPress(keyAscii);
     keyUp(keyCode, shift);
 }
 
-void Application::typeText(std::string_view ascii) {
-    for (char ch : ascii) {
-        int code = static_cast<unsigned char>(ch);
-        int key = code;
+void Application::typeText(std::string_view utf8) {
+    for (char32_t c : utf8Decode(utf8)) {
+        if (c >= 128) {
+            textInput(Utf8Encode(c));
+            continue;
+        }
+        const char ch = static_cast<char>(c);
+        int key = ch;
         int shift = 0;
         if (ch >= 'a' && ch <= 'z') key = ch - 'a' + 'A';
         else if (ch >= 'A' && ch <= 'Z') shift = vbShiftMask;
-        typeKey(key, code, shift);
+        typeKey(key, ch, shift);
     }
 }
 

@@ -174,18 +174,51 @@ private:
     std::vector<std::string> items_;
 };
 
+enum ScrollBarKind : int { vbSBNone = 0, vbVertical = 2 };
+
 class TextBox : public Control {
 public:
     using Control::Control;
     ControlKind kind() const override { return ControlKind::TextBox; }
-    std::string Text;
+    std::string Text;  // UTF-8
     FontSpec Font;
     std::uint32_t ForeColor = 0x000000;
     std::uint32_t BackColor = 0xFFFFFF;
-    int MaxLength = 0;  // 0 = no limit
+    int MaxLength = 0;  // characters; 0 = no limit
     bool MultiLine = false;  // wraps its text at the box's width
+    // vbVertical: a multi-line text taller than the box scrolls by the wheel, the arrow and page
+    // keys and presses on a bar at its right edge, which shows only while there is more to see.
+    int ScrollBars = vbSBNone;
     std::function<void()> Change;
+
+    // The text as drawn: wrapped at the box's width (less the bar when it shows).
+    std::vector<std::string> Lines() const;
+    int VisibleLines() const;
+    bool ScrollBarShown() const;
+    // First line shown; a new text starts again at its top.
+    int TopLine() const;
+    void ScrollTo(int line);
+    void ScrollBy(int lines) { ScrollTo(TopLine() + lines); }
+    // Up, Down, Page Up, Page Down, Home and End move a scrolling text; false for other keys
+    // and when there is nothing to scroll.
+    bool ScrollKey(int keyCode);
+
+private:
+    int topLine_ = 0;
+    std::string scrolledText_;  // the text topLine_ belongs to
 };
+
+// Height in twips of a text drawn word-wrapped at a width in twips, as a label draws it.
+int TextHeight(const FontSpec& font, std::string_view text, int widthTwips);
+
+// Width in pixels of the bar of a scrolling text box.
+constexpr int ScrollBarPixels = 8;
+
+// UTF-8: the encoding of one character, the character count of a text, and the text without
+// its last character.
+std::string Utf8Encode(char32_t c);
+std::size_t Utf8Length(std::string_view s);
+void Utf8PopBack(std::string& s);
 
 class Line : public Control {
 public:
@@ -380,10 +413,18 @@ public:
     void click(int button, int x, int y, int shift = 0) { mouseDown(button, x, y, shift); mouseUp(button, x, y, shift); }
     void keyDown(int keyCode, int shift = 0);
     void keyUp(int keyCode, int shift = 0);
+    // A typed character: its code, which past 127 is the Unicode letter (257 for "ā").
     void keyPress(int keyAscii);
+    // Typed text as it comes from the platform (UTF-8): one press per character; controls
+    // and broken bytes are left out.
+    void textInput(std::string_view utf8);
+    // The mouse wheel turned by notches (positive away from the player) at screen twips.
+    void mouseWheel(int notches, int x, int y);
     // A key as typed: down, press (when it gives a character), up.
     void typeKey(int keyCode, int keyAscii, int shift = 0);
-    void typeText(std::string_view ascii);
+    // Text as the player types it: letters and digits with their keys, other characters
+    // (Latvian letters among them) as presses alone, as the platform delivers them.
+    void typeText(std::string_view utf8);
     // The player closes the host window.
     void requestClose();
 

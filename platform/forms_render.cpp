@@ -365,15 +365,32 @@ void drawTextBox(Painter& p, const TextBox& c, const SDL_Rect& r, const SDL_Rect
     const int x = inner.x + 1;
     int y = inner.y + 1, w = 0;
     if (!c.MultiLine) {
-        w = p.text(c.Font, c.Text, toRgb(c.ForeColor), x, y);
-    } else {
-        const auto lines = platform::wrapText(c.Font, c.Text, inner.w - 2);
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            if (i > 0) y += lh;
-            w = p.text(c.Font, lines[i], toRgb(c.ForeColor), x, y);
-        }
+        // A text longer than the box slides left while it has the focus, so the end shows.
+        const int room = inner.w - 3;
+        const int full = platform::measureText(c.Font, c.Text).w;
+        const int shift = focused && full > room ? full - room : 0;
+        w = p.text(c.Font, c.Text, toRgb(c.ForeColor), x - shift, y) - shift;
+        if (focused) p.vline(x + w, y, y + lh - 1, toRgb(c.ForeColor));
+        return;
     }
-    if (focused) p.vline(x + w, y, y + lh - 1, toRgb(c.ForeColor));
+    const auto lines = c.Lines();
+    const int first = c.TopLine();
+    bool lastShown = false;
+    for (int i = first; i < static_cast<int>(lines.size()); ++i) {
+        if (i > first) y += lh;
+        if (y >= inner.y + inner.h) break;
+        w = p.text(c.Font, lines[static_cast<std::size_t>(i)], toRgb(c.ForeColor), x, y);
+        lastShown = i + 1 == static_cast<int>(lines.size());
+    }
+    if (c.ScrollBarShown()) {
+        const SDL_Rect track{inner.x + inner.w - ScrollBarPixels, inner.y, ScrollBarPixels, inner.h};
+        p.fill(track, 0xE0E0E0);
+        const int n = std::max(1, static_cast<int>(lines.size()));
+        const int top = track.y + track.h * first / n;
+        const int end = track.y + track.h * std::min(n, first + c.VisibleLines()) / n;
+        p.fill({track.x + 1, top, track.w - 2, std::max(3, end - top)}, kShadow);
+    }
+    if (focused && lastShown) p.vline(x + w, y, y + lh - 1, toRgb(c.ForeColor));
 }
 
 void drawButton(Painter& p, const CommandButton& c, const SDL_Rect& r, const SDL_Rect& clip) {

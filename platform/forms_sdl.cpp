@@ -292,11 +292,13 @@ private:
                 if (const int code = toolkitKeyCode(e.key.keysym.sym)) app.keyUp(code, toolkitShift(e.key.keysym.mod));
                 break;
             case SDL_TEXTINPUT:
-                for (const char* p = e.text.text; *p; ++p) {
-                    const auto c = static_cast<unsigned char>(*p);
-                    if (c >= 32 && c < 127) app.keyPress(c);
-                }
+                app.textInput(e.text.text);  // UTF-8: Latvian letters come only this way
                 break;
+            case SDL_MOUSEWHEEL: {
+                const int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+                if (notches != 0 && mouseInside_) app.mouseWheel(notches, mouseX_ * T, mouseY_ * T);
+                break;
+            }
             default:
                 windowEvent(app, e);
                 break;

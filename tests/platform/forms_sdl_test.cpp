@@ -129,6 +129,23 @@ TEST_F(SdlBackendTest, MouseAndKeysReachTheFormInToolkitTerms) {
     EXPECT_EQ(the<Desk>().got, want);
 }
 
+// Typed text comes as UTF-8 text input: Latvian letters reach a text box whole.
+TEST_F(SdlBackendTest, TextInputCarriesLatvianLettersIntoATextBox) {
+    struct Entry : Form {
+        TextBox name{*this, "name"};
+        Entry() : Form("Entry") { Width = 800 * TwipsPerPixel; Height = 600 * TwipsPerPixel; name.Move(0, 0, 3000, 400); }
+    };
+    the<Entry>().Show();
+    pushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 10);
+    pushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 10, 10);
+    pushText("J\u0101nis ");
+    pushText("\u0160\u0137\u0113\u017e");
+    pushKey(SDL_KEYDOWN, SDLK_BACKSPACE);
+    pushText("\u0123\u013c");
+    deliver();
+    EXPECT_EQ(the<Entry>().name.Text, "J\u0101nis \u0160\u0137\u0113\u0123\u013c");
+}
+
 TEST_F(SdlBackendTest, ClosingTheWindowUnloadsTheFormsAndEnds) {
     pushQuit();
     deliver();

@@ -226,6 +226,103 @@ TEST_F(FormsTest, KeyPreviewAndTextBox) {
     EXPECT_EQ(k.got, (std::vector<std::string>{"up 112"}));
 }
 
+// Latvian letters come as UTF-8; each is one character for Backspace and for MaxLength.
+TEST_F(FormsTest, TextBoxTakesLatvianLettersWholeAndBackspaceErasesOneLetter) {
+    const std::string lower = "\u0101\u0113\u012b\u016b\u010d\u0123\u0137\u013c\u0146\u0161\u017e";
+    const std::string upper = "\u0100\u0112\u012a\u016a\u010c\u0122\u0136\u013b\u0145\u0160\u017d";
+    auto& k = the<Keys>();
+    k.Show();
+    app.click(vbLeftButton, 100, 100);
+    const struct {
+        std::string typed;
+        int backspaces;
+        int maxLength;
+        std::string want;
+    } cases[] = {
+        {"J\u0101nis B\u0113rzi\u0146\u0161", 0, 0, "J\u0101nis B\u0113rzi\u0146\u0161"},
+        {lower + upper, 0, 0, lower + upper},
+        {"B\u0113rzi\u0146\u0161", 2, 0, "B\u0113rzi"},
+        {"\u017e", 1, 0, ""},
+        {"\u0101\u0101\u0101\u0101", 0, 3, "\u0101\u0101\u0101"},
+        {"a\u00ad\u0085\u007f\u0007b", 0, 0, "a\u00adb"},  // control characters are not typed
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        k.name.Text.clear();
+        k.name.MaxLength = c.maxLength;
+        app.typeText(c.typed);
+        for (int i = 0; i < c.backspaces; ++i) app.keyPress(vbKeyBack);
+        EXPECT_EQ(k.name.Text, c.want);
+    }
+    // A letter arrives as one press with its Unicode number, after the form's preview.
+    k.KeyPreview = true;
+    k.got.clear();
+    app.textInput("\u0146");
+    EXPECT_EQ(k.got, (std::vector<std::string>{"press 326"}));
+}
+
+struct Notes : Form {
+    TextBox info{*this, "info"};
+    Notes() : Form("Notes") {
+        Width = 6000;
+        Height = 4000;
+        info.Move(1500, 1500, 1890, 1515);
+        info.MultiLine = true;
+        info.ScrollBars = vbVertical;
+        info.Font.size = 7;
+    }
+};
+
+// A text taller than its box scrolls by wheel, keys and presses on the bar, never past its
+// last line; a new text starts at its top; a text that fits has no bar and does not move.
+TEST_F(FormsTest, ATallTextScrollsToItsLastLineAndANewTextStartsAtTheTop) {
+    auto& n = the<Notes>();
+    n.Show();
+    std::string text;
+    for (int i = 1; i <= 60; ++i) text += "vaards" + std::to_string(i) + " ";
+    n.info.Text = text;
+    ASSERT_TRUE(n.info.ScrollBarShown());
+    const int lines = static_cast<int>(n.info.Lines().size()), shown = n.info.VisibleLines();
+    const int last = lines - shown;
+    ASSERT_GT(last, 2);
+    EXPECT_EQ(n.info.TopLine(), 0);
+
+    const int x = 1500 + 600, y = 1500 + 600;  // over the box
+    app.mouseWheel(-1, x, y);
+    EXPECT_EQ(n.info.TopLine(), 3);
+    app.mouseWheel(1, x, y);
+    EXPECT_EQ(n.info.TopLine(), 0);
+    app.mouseWheel(-100, x, y);
+    EXPECT_EQ(n.info.TopLine(), last) << "the last line shows at the bottom";
+    app.mouseWheel(-1, 100, 100);  // not over the box
+    EXPECT_EQ(n.info.TopLine(), last);
+
+    app.click(vbLeftButton, x, y);  // the focus, for its keys
+    const struct { int key; int want; } keys[] = {
+        {vbKeyHome, 0}, {vbKeyDown, 1}, {vbKeyDown, 2}, {vbKeyUp, 1}, {vbKeyPageDown, shown},
+        {vbKeyEnd, last}, {vbKeyDown, last}, {vbKeyPageUp, last - shown + 1},
+    };
+    for (const auto& k : keys) {
+        app.keyDown(k.key);
+        EXPECT_EQ(n.info.TopLine(), k.want) << "key " << k.key;
+    }
+    // A press on the bar below its thumb pages down, above it pages up.
+    app.keyDown(vbKeyHome);
+    const int barX = 1500 + 1890 - 4 * TwipsPerPixel;
+    app.click(vbLeftButton, barX, 1500 + 1400);
+    EXPECT_EQ(n.info.TopLine(), shown - 1);
+    app.click(vbLeftButton, barX, 1500 + 30);
+    EXPECT_EQ(n.info.TopLine(), 0);
+
+    app.mouseWheel(-1, x, y);
+    n.info.Text = text + "!";
+    EXPECT_EQ(n.info.TopLine(), 0) << "a new text";
+    n.info.Text = "iiss";
+    EXPECT_FALSE(n.info.ScrollBarShown());
+    app.mouseWheel(-1, x, y);
+    EXPECT_EQ(n.info.TopLine(), 0);
+}
+
 TEST_F(FormsTest, EndStopsTheHandlerAndRunsNoClosingStep) {
     auto& e = the<Ender>();
     e.Show();
