@@ -14,14 +14,23 @@
 
 namespace {
 
-constexpr std::size_t kMaxValue = 254;  // the profile functions' 255-byte buffer with its zero
+constexpr std::size_t kMaxValue = 254;  // characters: the profile functions' 255-byte buffer with its zero
 constexpr std::size_t kMaxCachedFiles = 64;
 constexpr std::size_t kMaxCachedPaths = 256;
 
 // The profile functions take C strings.
 std::string_view untilNul(std::string_view text) { return text.substr(0, text.find('\0')); }
 
-std::string_view cut(std::string_view text) { return text.substr(0, kMaxValue); }
+// Letters are stored as UTF-8, each a byte where the data came from: the limit counts
+// characters, and a letter is never split.
+std::string_view cut(std::string_view text) {
+    std::size_t chars = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
+        if (chars++ == kMaxValue) return text.substr(0, i);
+    }
+    return text;
+}
 
 // What tells one version of a file from another without reading it.
 struct Stamp {

@@ -214,6 +214,24 @@ TEST_F(IniFiles, ValueIsStoredWholeButReadAsAtMost254) {
     EXPECT_EQ(ReadIni(dataPath("d.ini"), "a", "k", ""), value.substr(0, 254));
 }
 
+// Latvian letters take two bytes each in the file; the limit counts letters and never splits one.
+TEST_F(IniFiles, LatvianLettersCountAsOneCharacterEach) {
+    std::string letters;
+    for (int i = 0; i < 127; ++i) letters += "\u0101\u0161";  // "āš", 254 letters, 508 bytes
+    const struct {
+        std::string value, want;
+    } cases[] = {
+        {"J\u0101nis B\u0113rzi\u0146\u0161", "J\u0101nis B\u0113rzi\u0146\u0161"},
+        {letters, letters},
+        {letters + "\u017e", letters},
+        {std::string(253, 'x') + "\u0101\u0101", std::string(253, 'x') + "\u0101"},
+    };
+    for (const auto& c : cases) {
+        WriteIni(dataPath("d.ini"), "a", "k", c.value);
+        EXPECT_EQ(ReadIni(dataPath("d.ini"), "a", "k", ""), c.want) << c.value.size() << " bytes";
+    }
+}
+
 TEST_F(IniFiles, ReadOnlyFileIsNotReplacedAndNoTempFileStays) {
     const std::string before = "[a]\r\nk=1\r\n";
     put("ro.ini", before);
