@@ -39,7 +39,8 @@ public:
     void Image1_Click();
     void openBag();     // the bag over the world view, with the kept hands
     void recordView();  // [Viskas] bilde and skats of the view shown, into the save
-    // A name typed for a named save: a plain file name, nothing that leaves the folder.
+    // A name typed for a named save: a plain file name, nothing that leaves the folder. The
+    // empty name is one: it saves as ".sag".
     static bool plainSaveName(std::string_view name);
 
     // ---------------------------------------------------------------- message panel, sound (SKATS_zinas.cpp)
@@ -59,6 +60,11 @@ public:
     void stopSKAN();
     void Skal(int Value);
     void openMixer();  // the mixer part of the load step; false result ends the load step early
+    // The message and the reply lines shown whole: a text longer than its design box grows it
+    // downwards into the free space below (short texts keep the design exactly).
+    void fitTexts();
+    void fitMessage();
+    void fitReplies();
     // Shows the panel and restarts the timeout for a text of that many characters.
     void showPanel(std::size_t characters);
     static std::size_t textCharacters(std::string_view utf8);

@@ -75,6 +75,7 @@ void SKATS::filma() {
     } else if (startsWith(line, "zin-")) {
         evaluate(line.substr(4));
         Info.Caption = valueText(scriptValue);
+        fitMessage();
         paklaji.Visible = true;
         Info.Visible = true;
         maakonis.Visible = true;

@@ -207,9 +207,9 @@ void SKATS::writeName(const std::string& n, const std::string& v, bool toIni) {
     if (n == "IZS") { the<PT>().Izsalkums.Caption = numberText(v); return; }
     if (n == "PIER" || n == "EXPA") { the<PT>().Pieredze.Caption = numberText(v); return; }
     if (n == "RNA_SKATS") { conversationView = v; return; }
-    if (n == "TEICA") { teic1.Caption = pamati::ConvertDigraphs(v); return; }
-    if (n == "TEICB") { teic2.Caption = pamati::ConvertDigraphs(v); return; }
-    if (n == "TEICC") { teic3.Caption = pamati::ConvertDigraphs(v); return; }
+    if (n == "TEICA") { teic1.Caption = pamati::ConvertDigraphs(v); fitReplies(); return; }
+    if (n == "TEICB") { teic2.Caption = pamati::ConvertDigraphs(v); fitReplies(); return; }
+    if (n == "TEICC") { teic3.Caption = pamati::ConvertDigraphs(v); fitReplies(); return; }
     if (n == "IZVA") { nextNode1 = v; return; }
     if (n == "IZVB") { nextNode2 = v; return; }
     if (n == "IZVC") { nextNode3 = v; return; }

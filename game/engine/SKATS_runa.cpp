@@ -2,6 +2,7 @@
 // lines leading to further nodes, node scripts, and the farewell.
 #include "SKATS.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -13,6 +14,8 @@ namespace {
 
 constexpr std::uint32_t kBlack = 0x000000;
 constexpr std::uint32_t kHighlight = 0x990000;  // &HBBGGRR: dark blue
+// The reply bars: the first one's top, each bar's and line's height, one bar's step to the next.
+constexpr int kFirstReplyTop = 2460, kReplyBarHeight = 375, kReplyHeight = 285, kReplyBarStep = 420;
 
 const char* const kFarewells[8] = {
     "Visu labu!", "Paliec sveiks!", "Ataa!", "Chauu!",
@@ -30,15 +33,16 @@ void SKATS::designDialogue() {
     forms::Label* lines[] = {&teic1, &teic2, &teic3};
     for (int i = 0; i < 3; ++i) {
         forms::Frame& f = *frames[i];
-        f.Move(3000, 2460 + i * 420, 5400, 375);
+        f.Move(3000, kFirstReplyTop + i * kReplyBarStep, 5400, kReplyBarHeight);
         f.BackColor = 0xE8F0F4;
         f.Visible = false;
         forms::Label& t = *lines[i];
         t.Container = &f;
-        t.Move(60, 45, 5280, 285);
+        t.Move(60, 45, 5280, kReplyHeight);
         t.Font = {"Courier New", 9.75, false, false};
         t.ForeColor = kBlack;
         t.BackStyle = 0;
+        t.WordWrap = true;
     }
     // At its place in a conversation (left 8, top 240) the bubble ends before the cloud and the
     // panel begin, so it does not hide the partner's line.
@@ -51,6 +55,21 @@ void SKATS::designDialogue() {
     teic1.MouseMove = [this](int b, int s, float x, float y) { teic1_MouseMove(b, s, x, y); };
     teic2.MouseMove = [this](int b, int s, float x, float y) { teic2_MouseMove(b, s, x, y); };
     teic3.MouseMove = [this](int b, int s, float x, float y) { teic3_MouseMove(b, s, x, y); };
+}
+
+// A reply longer than its bar makes the bar taller by whole lines; the bars below move down by
+// as much, so every reply shows whole and short ones stay where the design puts them.
+void SKATS::fitReplies() {
+    forms::Frame* frames[] = {&paklajsa, &paklajsb, &paklajsc};
+    forms::Label* lines[] = {&teic1, &teic2, &teic3};
+    int top = kFirstReplyTop;
+    for (int i = 0; i < 3; ++i) {
+        const int extra = std::max(0, forms::TextHeight(lines[i]->Font, lines[i]->Caption, lines[i]->Width) - kReplyHeight);
+        lines[i]->Height = kReplyHeight + extra;
+        frames[i]->Top = top;
+        frames[i]->Height = kReplyBarHeight + extra;
+        top += kReplyBarStep + extra;
+    }
 }
 
 void SKATS::saakt_sarunu() {
@@ -80,6 +99,7 @@ void SKATS::Ieruna() {
     nextNode1 = dialogueText("izva");
     nextNode2 = dialogueText("izvb");
     nextNode3 = dialogueText("izvc");
+    fitTexts();
     nolase();
 }
 
@@ -116,6 +136,7 @@ void SKATS::ierna() {
     nextNode1 = dialogueText("izva" + node);
     nextNode2 = dialogueText("izvb" + node);
     nextNode3 = dialogueText("izvc" + node);
+    fitTexts();
     // Kept as designed: a node whose last line index is 0 runs no script when entered by a reply.
     if (pamati::LenientWholeNumber(dialogueText("daudzums" + node, "0")) != 0) nolase();
 }
@@ -142,6 +163,7 @@ void SKATS::beigt_sarunu() {
     int index = static_cast<int>(platform::Rnd() * 8);
     if (index > 7) index = 7;
     Info.Caption = kFarewells[index];
+    fitMessage();
 
     paklaji.Visible = true;
     Info.Visible = true;

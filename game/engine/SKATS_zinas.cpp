@@ -1,4 +1,5 @@
 // The world view's message panel, its sounds and the speaker volume.
+#include <algorithm>
 #include <climits>
 #include <exception>
 
@@ -8,20 +9,30 @@
 #include "picture.h"
 #include "sound.h"
 
+namespace {
+
+// The message's design box, the cloud around it, and the font it is written in.
+constexpr int kInfoHeight = 840, kPanelTop = 765, kPanelHeight = 960, kCloudTop = 120, kCloudHeight = 1950;
+constexpr double kInfoFontSize = 10;
+// The panel stops this far above the first reply bar, so a conversation's lines stay clear.
+constexpr int kGapAboveReplies = 60;
+
+}  // namespace
+
 void SKATS::designMessages() {
-    maakonis.Move(2400, 120, 6600, 1950);
+    maakonis.Move(2400, kCloudTop, 6600, kCloudHeight);
     maakonis.Picture = platform::OwnPicture("maakonis.png");
     maakonis.Visible = false;
     maakonis.ZOrder(1);  // the cloud lies behind the text
 
     // Wholly on the cloud's fill: the frame is opaque, and a corner past the outline shows.
-    paklaji.Move(3000, 765, 5400, 960);
+    paklaji.Move(3000, kPanelTop, 5400, kPanelHeight);
     paklaji.BorderStyle = 1;
     paklaji.BackColor = 0xFAF6F4;
     paklaji.Visible = false;
 
     Info.Container = &paklaji;
-    Info.Move(60, 60, 5280, 840);
+    Info.Move(60, 60, 5280, kInfoHeight);
     Info.Font = {"Courier New", 10, false, false};
     Info.BackStyle = 0;
     Info.BackColor = 0xFAF6F4;
@@ -44,7 +55,33 @@ std::size_t SKATS::textCharacters(std::string_view text) {
     return n;
 }
 
+void SKATS::fitTexts() {
+    fitMessage();
+    fitReplies();
+}
+
+// A message of up to 254 characters shows whole: the panel grows down towards the reply bars,
+// and the cloud grows around it so that the panel keeps its place on the cloud's fill (the
+// cloud may then reach past the top of the view); only a text that still does not fit there
+// takes a smaller type.
+void SKATS::fitMessage() {
+    const int room = paklajsa.Top - kGapAboveReplies - paklaji.Top - (kPanelHeight - kInfoHeight);
+    Info.Font.size = kInfoFontSize;
+    int need = forms::TextHeight(Info.Font, Info.Caption, Info.Width);
+    while (need > room && Info.Font.size > 7) {
+        Info.Font.size -= 1;
+        need = forms::TextHeight(Info.Font, Info.Caption, Info.Width);
+    }
+    const int extra = std::clamp(need - kInfoHeight, 0, room - kInfoHeight);
+    Info.Height = kInfoHeight + extra;
+    paklaji.Height = kPanelHeight + extra;
+    maakonis.Height = kCloudHeight * paklaji.Height / kPanelHeight;
+    maakonis.Top = paklaji.Top - (kPanelTop - kCloudTop) * paklaji.Height / kPanelHeight;
+    maakonis.Stretch = extra > 0;
+}
+
 void SKATS::showPanel(std::size_t characters) {
+    fitMessage();
     paklaji.BorderStyle = 0;
     paklaji.Visible = true;
     Info.Visible = true;

@@ -70,6 +70,47 @@ TEST_F(SkatsDialogue, TheBubbleCoversNeitherThePartnersLineNorTheReplies) {
     EXPECT_TRUE(s.burblis.Stretch);  // the picture follows the smaller size
 }
 
+// A reply longer than its bar wraps in a taller bar, the bars below moving down by as much;
+// short replies stay at their design places. A script's new reply line is fitted too.
+TEST_F(SkatsDialogue, LongRepliesWrapInTallerBarsAndShortOnesKeepTheirPlaces) {
+    const std::string longReply =
+        "Es gribu zinaat, kas dziivo aiz kalniem, kur saule nekad nenoriet, un kaapeec tu man to neteici agraak?";
+    dialogues = "[Jaanis]\nsaka=Sveiks!\nteica=Labdien\nteicb=" + longReply + "\nteicc=Ardievu\n"
+                "daudzums=0\nsaciitaiskom0=stop\n";
+    SKATS& s = talkTo("Jaanis");
+    const forms::Frame* bars[] = {&s.paklajsa, &s.paklajsb, &s.paklajsc};
+    const forms::Label* lines[] = {&s.teic1, &s.teic2, &s.teic3};
+    auto wholeAndStacked = [&] {
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i + 1);
+            EXPECT_LE(forms::TextHeight(lines[i]->Font, lines[i]->Caption, lines[i]->Width), lines[i]->Height);
+            EXPECT_LE(lines[i]->Top + lines[i]->Height, bars[i]->Height);
+            if (i > 0) {
+                EXPECT_EQ(bars[i]->Top, bars[i - 1]->Top + bars[i - 1]->Height + 45);
+            }
+        }
+    };
+    EXPECT_EQ(s.paklajsa.Top, 2460);
+    EXPECT_EQ(s.paklajsa.Height, 375);
+    EXPECT_EQ(s.paklajsb.Top, 2880);
+    EXPECT_GT(s.paklajsb.Height, 375);
+    EXPECT_GT(s.paklajsc.Top, 3300);
+    EXPECT_EQ(s.paklajsc.Height, 375);
+    wholeAndStacked();
+
+    app.dispatch([&] { s.writeName("TEICA", pamati::ConvertDigraphs(longReply), false); });
+    EXPECT_GT(s.paklajsa.Height, 375);
+    wholeAndStacked();
+
+    app.dispatch([&] { s.writeName("TEICA", "Labdien", false); s.writeName("TEICB", "Nee", false); });
+    const int designTops[] = {2460, 2880, 3300};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(bars[i]->Top, designTops[i]);
+        EXPECT_EQ(bars[i]->Height, 375);
+        EXPECT_EQ(lines[i]->Height, 285);
+    }
+}
+
 TEST_F(SkatsDialogue, AReplyClickEntersItsNodeAndAMissingNextNodeLeadsToTheRoot) {
     dialogues =
         "[Jaanis]\nsaka=Sveiks, celjotaaj!\nteica=Labdien\nizva=2\n"

@@ -116,6 +116,88 @@ TEST_F(MessagePanel, TheTextFrameLiesInsideTheCloud) {
     EXPECT_EQ(s.Info.Font.name, "Courier New");
 }
 
+// A sentence of ASCII Latvian cut to n characters, as a data value holds it.
+std::string sentence(std::size_t n) {
+    std::string s;
+    while (s.size() < n) s += "Tu redzi vecu koka laivu, kas guljot krastaa, un tajaa ir ieliets uudens. ";
+    return s.substr(0, n);
+}
+
+// Messages up to the 254 characters a data value holds show whole: the panel grows down, never
+// over the reply bars, and a text that fits the design box leaves everything as designed.
+TEST_F(MessagePanel, EveryMessageUpTo254CharactersShowsWhole) {
+    // Seven lines of the design type do not fit above the reply bars: those take one point less.
+    const struct {
+        const char* what;
+        std::string text;
+        bool grows;
+        double type;
+    } cases[] = {
+        {"empty", "", false, 10},
+        {"short", "Akmens", false, 10},
+        {"three lines", sentence(120), false, 10},
+        {"five lines", sentence(200), true, 10},
+        {"six lines", sentence(230), true, 10},
+        {"one word of 254", std::string(254, 'm'), true, 10},
+        {"254 characters", sentence(254), true, 9},
+        {"254 letters converted", pamati::ConvertDigraphs(sentence(254)), true, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SKATS& s = skats();
+        s.Info.Caption = c.text;
+        s.raad();
+        const int need = forms::TextHeight(s.Info.Font, s.Info.Caption, s.Info.Width);
+        EXPECT_LE(need, s.Info.Height) << "lines are cut";
+        EXPECT_LE(s.Info.Top + s.Info.Height, s.paklaji.Height);
+        EXPECT_LT(s.paklaji.Top + s.paklaji.Height, s.paklajsa.Top) << "over the first reply bar";
+        EXPECT_EQ(s.paklaji.Top, 765);
+        EXPECT_EQ(s.Info.Font.size, c.type);
+        if (!c.grows) {
+            EXPECT_EQ(s.Info.Height, 840);
+            EXPECT_EQ(s.paklaji.Height, 960);
+            EXPECT_EQ(s.maakonis.Top, 120);
+            EXPECT_EQ(s.maakonis.Height, 1950);
+            EXPECT_FALSE(s.maakonis.Stretch);
+        } else {
+            EXPECT_GT(s.Info.Height, 840);
+            EXPECT_TRUE(s.maakonis.Stretch);
+        }
+    }
+    // A long message and then a short one: back to the design.
+    SKATS& s = skats();
+    s.Info.Caption = "Akmens";
+    s.raad();
+    EXPECT_EQ(s.paklaji.Height, 960);
+    EXPECT_EQ(s.maakonis.Height, 1950);
+}
+
+// Grown, the panel keeps its place on the stretched cloud: its edges stay on the cloud's fill.
+TEST_F(MessagePanel, AGrownPanelStaysOnTheStretchedCloud) {
+    SKATS& s = skats();
+    s.Info.Caption = sentence(254);
+    s.raad();
+    ASSERT_TRUE(s.maakonis.Stretch);
+    auto cloud = platform::LoadPicture(std::string(TEST_SOURCE_DIR) + "/game/art/maakonis.png");
+    SDL_Surface* pixels = cloud->surface();
+    auto at = [&](int x, int y) {
+        return static_cast<const Uint32*>(pixels->pixels)[y * (pixels->pitch / 4) + x];
+    };
+    const Uint32 fill = at(cloud->width() / 2, cloud->height() / 2);
+    // A point of the window (twips) on the stretched picture.
+    auto onCloud = [&](int x, int y) {
+        return at((x - s.maakonis.Left) * cloud->width() / s.maakonis.Width,
+                  (y - s.maakonis.Top) * cloud->height() / s.maakonis.Height);
+    };
+    const int t = forms::TwipsPerPixel;
+    const int left = s.paklaji.Left, top = s.paklaji.Top;
+    const int right = left + s.paklaji.Width - t, bottom = top + s.paklaji.Height - t;
+    int outside = 0;
+    for (int x = left; x <= right; x += t) outside += (onCloud(x, top) != fill) + (onCloud(x, bottom) != fill);
+    for (int y = top; y <= bottom; y += t) outside += (onCloud(left, y) != fill) + (onCloud(right, y) != fill);
+    EXPECT_EQ(outside, 0);
+}
+
 class Sounds : public WorldView {
 protected:
     std::filesystem::path was;
