@@ -178,7 +178,7 @@ void SKATS::recordView() {
 }
 
 bool SKATS::plainSaveName(std::string_view name) {
-    if (name.empty() || name.find("..") != std::string_view::npos) return false;
+    if (name.find("..") != std::string_view::npos) return false;
     for (unsigned char c : name)
         if (c < 32 || c == 127 || c == '/' || c == '\\') return false;
     return true;
@@ -216,6 +216,7 @@ void SKATS::nee_Click() {
 void SKATS::kaajaunu_Click() {
     if (!Vieta.Visible) {
         Vieta.Visible = true;
+        Vieta.SetFocus();
         jaanee.Caption = kAskName;
         return;
     }
@@ -225,10 +226,12 @@ void SKATS::kaajaunu_Click() {
     if (!plainSaveName(name)) {
         forms::MsgBox("Nederiigs nosaukums! Ieraksti tikai faila vaardu, bez \"/\", \"\\\" un \"..\".",
                       forms::vbExclamation, "Tuvolk");
+        Vieta.SetFocus();  // the press on Save took it; the player types the name again
         return;
     }
     if (!platform::copyFile(pamati::saveFilePath, platform::programFolderText() + "\\" + name + ".sag")) {
         forms::MsgBox("Neizdevaas saglabaat spehli kah \"" + name + ".sag\"!", forms::vbExclamation, "Tuvolk");
+        Vieta.SetFocus();
         return;
     }
     Vieta.Visible = false;

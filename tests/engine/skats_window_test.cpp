@@ -132,7 +132,7 @@ TEST_F(SkatsWindow, NamedSaveReplacesAFileOfThatName) {
 }
 
 TEST_F(SkatsWindow, AnInvalidSaveNameIsRefusedAndThePanelStaysOpen) {
-    const char* names[] = {"", "..", "../ara", "mape/speele", "mape\\speele", "a\x01" "b", "a\tb"};
+    const char* names[] = {"..", "../ara", "mape/speele", "mape\\speele", "a\x01" "b", "a\tb"};
     SKATS& s = startGame();
     for (const char* name : names) {
         SCOPED_TRACE(name);
@@ -148,6 +148,43 @@ TEST_F(SkatsWindow, AnInvalidSaveNameIsRefusedAndThePanelStaysOpen) {
     }
     EXPECT_FALSE(exists(".sag"));
     EXPECT_FALSE(std::filesystem::exists(dir.parent_path() / "ara.sag"));
+}
+
+// The press on Save takes the keyboard; after the message the name box has it back, so the
+// player corrects the name without clicking into it first.
+TEST_F(SkatsWindow, AfterARefusedNameTheNameBoxHasTheKeyboardAgain) {
+    const struct {
+        const char* what;
+        std::string name;
+        bool removeSave;
+    } cases[] = {{"invalid name", "mape/speele", false}, {"failed copy", "manaspele", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SKATS& s = startGame();
+        askForName(s, c.name);
+        if (c.removeSave) std::filesystem::remove(dir / "spele.sag");
+        clickOn(s, s.kaajaunu);
+        ASSERT_EQ(app.msgBoxLog.size(), 1u);
+        EXPECT_EQ(s.focused(), &s.Vieta);
+        app.keyPress(forms::vbKeyBack);
+        app.typeText("X");
+        EXPECT_EQ(s.Vieta.Text, c.name.substr(0, c.name.size() - 1) + "X");
+        app.reset();
+        pamati::resetGameWideVariables();
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+}
+
+// An empty name is a plain file name too: the copy is ".sag" in the program folder.
+TEST_F(SkatsWindow, AnEmptyNameSavesAsDotSag) {
+    SKATS& s = startGame();
+    askForName(s, "");
+    clickOn(s, s.kaajaunu);
+    EXPECT_TRUE(app.msgBoxLog.empty());
+    EXPECT_EQ(s.jaanee.Caption, "Beigt spehli?...");
+    ASSERT_TRUE(exists(".sag"));
+    EXPECT_EQ(read(".sag"), read("spele.sag"));
 }
 
 TEST_F(SkatsWindow, AFailedCopyShowsAMessageAndLeavesThePanelOpen) {
