@@ -87,6 +87,8 @@ public:
     // Centred over a window and in front.
     void showOver(const forms::Form& view);
     void Form_KeyPress(int& KeyAscii) override;
+    // The arrow and page keys scroll the messages wherever the focus is (PT_palidziba.cpp).
+    void Form_KeyDown(int& KeyCode, int Shift) override;
     // A press on a point label; the three with side rules have their own handlers.
     void pointLabel_MouseDown(forms::Label& label, int Button);
     void Spehks_MouseDown(int Button);

@@ -125,12 +125,14 @@ void PT::design() {
 
     INFO.Move(6030, 4065, 1890, 1515);
     INFO.MultiLine = true;
+    INFO.ScrollBars = forms::vbVertical;  // the longer help texts need about three boxes
     INFO.Font.size = 7;  // the pool lines and help texts are long for the small circle
     INFO.Tag = "v";
     INFO.Text = "Sveiks! Sadali punktus un spied bultu.";
 
     Vahrds.Move(2325, 150, 4515, 345);
     Vahrds.Tag = "v";
+    Vahrds.MaxLength = 254;  // as much as the save gives back
     lblVahrds.Move(2325, 150, 4515, 315);
     lblVahrds.BackStyle = 0;
     lblVahrds.Font.bold = true;

@@ -179,6 +179,10 @@ void PT::wireHelp() {
     Laika_Vecis.OnTimer = [this] { Laika_Vecis_Timer(); };
 }
 
+void PT::Form_KeyDown(int& KeyCode, int) {
+    if (focused() != &INFO) INFO.ScrollKey(KeyCode);  // the focused box scrolls itself
+}
+
 void PT::laiks_Click() { INFO.Text = kClockText + Laiks.Caption + "."; }
 
 void PT::Vahrds_DblClick() {

@@ -35,6 +35,31 @@ TEST_P(SheetHelp, HoverOrClickPutsTheTextInTheMessageBox) {
     EXPECT_EQ(text.substr(text.size() - ends.size()), ends);
 }
 
+// The box is small for most texts: the keys and the wheel bring every text's end into view,
+// and every line of it passes through the box on the way.
+TEST_P(SheetHelp, TheWholeTextCanBeScrolledIntoTheBox) {
+    const HelpCase& c = GetParam();
+    PT& pt = shownSheet();
+    forms::Control& control = *pt.findControl(c.control);
+    if (c.click) press(control);
+    else hover(control);
+    forms::TextBox& box = pt.INFO;
+    const int lines = static_cast<int>(box.Lines().size()), shown = box.VisibleLines();
+    EXPECT_EQ(box.ScrollBarShown(), lines > shown);
+    EXPECT_EQ(box.TopLine(), 0);
+    int seenTo = shown;  // lines seen so far: those from the top
+    for (int step = 0; step < 100 && seenTo < lines; ++step) {
+        app.keyDown(forms::vbKeyPageDown);
+        EXPECT_LE(box.TopLine(), seenTo) << "a line was skipped";
+        seenTo = box.TopLine() + shown;
+    }
+    EXPECT_GE(seenTo, lines);
+    app.keyDown(forms::vbKeyHome);
+    EXPECT_EQ(box.TopLine(), 0);
+    app.mouseWheel(-1000, centreX(box), centreY(box));
+    EXPECT_EQ(box.TopLine(), std::max(0, lines - shown));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, SheetHelp,
     ::testing::Values(
@@ -112,6 +137,44 @@ TEST_F(SheetWorld, ADoubleClickConfirmsTheNameOnce) {
     app.typeText("Ilze");
     EXPECT_EQ(pt.lblVahrds.Caption, "Janis");
     EXPECT_EQ(pt.Vahrds.Text, "Janis");
+}
+
+// Latvian letters typed into the name box are kept as typed, confirmed and unconfirmed, across
+// a save and a new run.
+TEST_F(SheetWorld, ALatvianNameIsTypedSavedAndReadBackAsTyped) {
+    const std::string lower = "\u0101\u0113\u012b\u016b\u010d\u0123\u0137\u013c\u0146\u0161\u017e";
+    const std::string upper = "\u0100\u0112\u012a\u016a\u010c\u0122\u0136\u013b\u0145\u0160\u017d";
+    const struct {
+        std::string typed;
+        int backspaces;
+        bool confirm;
+        std::string want;
+    } cases[] = {
+        {"J\u0101nis B\u0113rzi\u0146\u0161", 0, true, "J\u0101nis B\u0113rzi\u0146\u0161"},
+        {lower + " " + upper, 0, true, lower + " " + upper},
+        {"Ilze B\u0113rzi\u0146\u0161", 3, false, "Ilze B\u0113rz"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        app.reset();
+        std::filesystem::remove(dir / "spele.sag");
+        PT& pt = shownSheet();
+        press(pt.Vahrds);
+        app.typeText(c.typed);
+        for (int i = 0; i < c.backspaces; ++i) app.keyPress(forms::vbKeyBack);
+        if (c.confirm) {
+            app.advance(1000);
+            press(pt.Vahrds);
+            press(pt.Vahrds);
+        }
+        EXPECT_EQ(pt.Vahrds.Text, c.want);
+        pt.Sag();
+        app.reset();
+        PT& again = sheet();
+        EXPECT_EQ(again.Vahrds.Text, c.want);
+        EXPECT_EQ(again.lblVahrds.Caption, c.confirm ? c.want : "");
+        EXPECT_EQ(again.Vahrds.Visible, !c.confirm);
+    }
 }
 
 TEST_F(SheetWorld, AnEmptyNameBoxConfirmsAnEmptyName) {
