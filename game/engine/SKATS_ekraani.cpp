@@ -11,6 +11,9 @@ namespace {
 
 void copyHands(SlotScreen& screen) {
     soma& bag = forms::the<soma>();
+    // The bag loads its hands' pictures only when it is shown: after a start, before the bag has
+    // been opened, they are not there yet.
+    bag.dot_rok_att();
     screen.LabahRoka.Picture = bag.LabahRoka.Picture;
     screen.KreisahRoka.Picture = bag.KreisahRoka.Picture;
     screen.rokaKreisah.Caption = bag.rokaKreisah.Caption;

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "Tirgus.h"
 #include "slot_world.h"
 
 namespace {
@@ -23,6 +24,29 @@ protected:
         return w;
     }
 };
+
+// After a start the bag has not been shown, so it holds no hand pictures yet: the container and
+// the market load them from the hands' items as they open.
+TEST_F(Container, TheHandsShowTheirPicturesBeforeTheBagWasEverOpened) {
+    const bool market[] = {false, true};
+    for (bool m : market) {
+        SCOPED_TRACE(m ? "market" : "container");
+        app.reset();
+        start("[Stringi]\nrokapakreisi=nazis\nrokapalabi=nekas\n");
+        SKATS& view = forms::the<SKATS>();
+        view.Show();
+        ASSERT_EQ(pictureWidth(bag().KreisahRoka), 0);
+        SlotScreen* screen = nullptr;
+        if (m) {
+            view.openMarket("tirgotajs");
+            screen = &forms::the<Tirgus>();
+        } else {
+            screen = &openContainer("lade");
+        }
+        EXPECT_EQ(pictureWidth(screen->KreisahRoka), 50);
+        EXPECT_EQ(pictureWidth(screen->LabahRoka), 40);
+    }
+}
 
 TEST_F(Container, ReopeningTheSameChestShowsWhatBackSaved) {
     write("kast.dat", "[lade]\nkastes_vaards=Lade\nveeta1=lieta1\nveeta5=lieta5\n");
