@@ -100,8 +100,15 @@ $IM -size ${W}x${H} gradient:'#f7b36b'-'#7fb6e0' \
   -quality 85 "$out/Att/Sapnis2.jpg"
 
 # Item pictures (bag drawers, hands, container and market slots), GIF as the data's home
-# platform loaded them.
-item() { $IM -size 64x64 xc:'#e8dcc0' -fill none -stroke '#6b4a2a' -strokewidth 2 -draw "rectangle 1,1 62,62" -stroke none "$@"; }
+# platform loaded them. Each is drawn on a 64 x 64 grid, then enlarged to the size of a
+# container or market slot (101 x 91 pixels), which shows a picture unscaled; the bag's
+# drawers and hands scale it to theirs.
+item() { # drawing options..., file
+  local file="${!#}"
+  $IM -size 64x64 xc:'#e8dcc0' -stroke none "${@:1:$#-1}" -resize 91x91 \
+    -background '#e8dcc0' -gravity center -extent 101x91 \
+    -fill none -stroke '#6b4a2a' -strokewidth 2 -draw "rectangle 1,1 99,89" -colors 64 "$file"
+}
 item -fill '#9aa4ad' -draw "polygon 14,44 50,12 54,16 20,50" -fill '#5a3a1e' -draw "polygon 8,56 18,44 22,48 12,60" "$out/Att/Lietas/Nazis.gif"
 item -fill '#c9a040' -draw "circle 20,32 20,44" -fill '#e8dcc0' -draw "circle 20,32 20,37" -fill '#c9a040' -draw "rectangle 30,29 56,35" -draw "rectangle 48,35 52,44" "$out/Att/Lietas/Atsleega.gif"
 item -fill '#c08a40' -draw "ellipse 32,36 24,14 0,360" -fill '#8a5a20' -draw "line 18,30 26,40" -draw "line 30,28 38,40" -draw "line 42,30 48,38" "$out/Att/Lietas/Maize.gif"
