@@ -56,13 +56,14 @@ gif_size() { # file: "<width>x<height>", or nothing when it is not a GIF
 world="$E2E_SRC/data/demo"
 
 echo "== item pictures"
-# Every item has a GIF picture for the drawers, hands and slots; "bilde" is appended to the
-# program folder with no separator of its own, so it begins with "\".
+# Every item has a GIF picture for the drawers, hands and slots, as large as a container or
+# market slot (101 x 91), which shows it unscaled; "bilde" is appended to the program folder
+# with no separator of its own, so it begins with "\".
 for id in nekas nazis atsleega maize parasts_cirvis rieksts guns zaglis meistars pavahrs; do
     pic=$(ini_raw "$world/Prieksmeti.dat" "$id" bilde) || { fail "$id: no picture"; continue; }
     [[ $pic == \\* ]] || fail "$id: picture $pic does not begin with \\"
-    size=$(gif_size "$world${pic//\\//}") && [[ $size == 64x64 ]] && pass "$id: $pic" \
-        || fail "$id: $pic is not a 64x64 GIF (${size:-missing})"
+    size=$(gif_size "$world${pic//\\//}") && [[ $size == 101x91 ]] && pass "$id: $pic" \
+        || fail "$id: $pic is not a 101x91 GIF (${size:-missing})"
 done
 
 echo "== slots hold known items"
