@@ -192,17 +192,11 @@ bool replaceFile(const Located& loc, std::string_view text, Stamp& stamp) {
     return true;
 }
 
-std::string_view trimBlanks(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    return text;
-}
-
 // A name that, written into its line, would read back as another section or key.
 bool fitsOneLine(std::string_view section, std::string_view key) {
     if (section.find_first_of("\r\n]") != std::string_view::npos) return false;
     if (key.find_first_of("\r\n=") != std::string_view::npos) return false;
-    key = trimBlanks(key);
+    key = trimIniBlanks(key);  // as the line will be read back
     return key.empty() || (key.front() != '[' && key.front() != ';');
 }
 

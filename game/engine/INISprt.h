@@ -22,6 +22,6 @@ std::string ReadIni(std::string_view file, std::string_view section, std::string
 // Nothing is stored, and nothing reported, when the file is read-only or cannot be written,
 // when its folder is missing or not writable, or when the section or key name cannot stand on
 // one line under that name (a CR or LF in either, a "]" in the section, an "=" in the key or a
-// key starting with "[" or ";"). Everything after a NUL character in an argument is ignored.
+// key starting, after its blanks, with "[" or ";"). Everything after a NUL character in an argument is ignored.
 void WriteIni(std::string_view file, std::string_view section, std::string_view key,
               std::string_view value);

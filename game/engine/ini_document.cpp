@@ -1,15 +1,18 @@
 #include "ini_document.h"
 
-namespace {
+bool isIniBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
-
-std::string_view trim(std::string_view text) {
+std::string_view trimIniBlanks(std::string_view text) {
     std::size_t begin = 0, end = text.size();
-    while (begin < end && isBlank(text[begin])) ++begin;
-    while (end > begin && isBlank(text[end - 1])) --end;
+    while (begin < end && isIniBlank(text[begin])) ++begin;
+    while (end > begin && isIniBlank(text[end - 1])) --end;
     return text.substr(begin, end - begin);
 }
+
+namespace {
+
+bool isBlank(char c) { return isIniBlank(c); }
+std::string_view trim(std::string_view text) { return trimIniBlanks(text); }
 
 std::string lower(std::string_view text) {
     std::string out(text);
@@ -27,7 +30,7 @@ struct Classified {
 // Comment lines start with ";", a header needs its "]", a key line needs its "=".
 Classified classify(std::string_view content) {
     std::size_t start = 0;
-    while (start < content.size() && (content[start] == ' ' || content[start] == '\t')) ++start;
+    while (start < content.size() && isBlank(content[start])) ++start;
     if (start == content.size() || content[start] == ';') return {};
     if (content[start] == '[') {
         std::size_t close = content.find(']', start + 1);

@@ -8,6 +8,11 @@
 #include <unordered_map>
 #include <vector>
 
+// The blank characters of INI lines, the one definition for reading and writing: a line's
+// leading blanks, and the blanks around names and values, are these five.
+bool isIniBlank(char c);
+std::string_view trimIniBlanks(std::string_view text);
+
 class IniDocument {
 public:
     // An empty document; lines added to it end in CR LF.

@@ -201,6 +201,37 @@ TEST_F(IniFiles, NamesThatWouldBreakTheirLineAreNotWritten) {
     }
 }
 
+// Reading and writing know the same blanks: a key that starts with any of them before "[" or
+// ";" would read back as a header or a comment, so it is not written; one before a plain name
+// is dropped and the key reads back where it was written.
+TEST_F(IniFiles, WritingAndReadingKnowTheSameBlanks) {
+    const std::string before = "[a]\r\nk=1\r\n";
+    int n = 0;
+    for (char blank : {' ', '\t', '\v', '\f'}) {
+        const std::string b(1, blank);
+        const std::string what = "blank " + std::to_string(static_cast<int>(blank));
+        for (const std::string& key : {b + "[s]x", b + ";x", b + b + "[s]"}) {
+            const std::string name = "refused" + std::to_string(n++) + ".ini";
+            put(name, before);
+            WriteIni(dataPath(name), "a", key, "2");
+            EXPECT_EQ(get(name), before) << what;
+        }
+
+        const std::string name = "kept" + std::to_string(n++) + ".ini";
+        put(name, before);
+        WriteIni(dataPath(name), "a", b + "x" + b, "2");
+        WriteIni(dataPath(name), "a", "y", "3");
+        EXPECT_EQ(ReadIni(dataPath(name), "a", "x", "-"), "2") << what;
+        EXPECT_EQ(ReadIni(dataPath(name), "a", "y", "-"), "3") << what;
+
+        // Read side: the blank before a header or a comment is passed over as well.
+        const std::string read = "read" + std::to_string(n++) + ".ini";
+        put(read, "[a]\r\n" + b + ";k=9\r\nk=1\r\n" + b + "[b]\r\nk=2\r\n");
+        EXPECT_EQ(ReadIni(dataPath(read), "a", "k", "-"), "1") << what;
+        EXPECT_EQ(ReadIni(dataPath(read), "b", "k", "-"), "2") << what;
+    }
+}
+
 TEST_F(IniFiles, MissingFileIsCreatedWithOneSectionAndKey) {
     WriteIni(dataPath("sinifile.sag"), "vispar", "nauda", "0");
     EXPECT_EQ(get("sinifile.sag"), "[vispar]\r\nnauda=0\r\n");
