@@ -99,11 +99,14 @@ int digitValue(char c) {
     return 99;
 }
 
+// Held at the largest finite double, as a decimal number beyond the range is.
 double readBaseDigits(std::string_view digits, int base) {
+    constexpr double largest = std::numeric_limits<double>::max();
     double value = 0;
     for (char c : digits) {
         int d = digitValue(c);
         if (d >= base) break;
+        if (value > (largest - d) / base) return largest;
         value = value * base + d;
     }
     return value;

@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -101,7 +102,7 @@ TEST(NumberText, ReadsBackToTheSameNumber) {
 
 TEST(LenientNumber, Rules) {
     struct Case {
-        const char* text;
+        std::string text;
         double value;
     };
     const Case cases[] = {
@@ -151,6 +152,13 @@ TEST(LenientNumber, Rules) {
         {"1E-400", 0},
         {"0.0000001E-400", 0},
         {"1E99999999999999999999999", DBL_MAX},
+        // Hexadecimal and octal numbers beyond the range are held like decimal ones.
+        {"&H" + std::string(300, 'F'), DBL_MAX},
+        {"&O" + std::string(400, '7'), DBL_MAX},
+        {"&H1" + std::string(256, '0'), DBL_MAX},  // 16^256 is just beyond
+        {"&H1" + std::string(256, '0') + "x", DBL_MAX},
+        {"&H1" + std::string(255, '0'), 0x1p1020},  // 16^255 is still within
+        {"&H" + std::string(2000, '0') + "1", 1},  // leading zeros are no size
     };
     for (const Case& c : cases) EXPECT_EQ(LenientNumber(c.text), c.value) << '"' << c.text << '"';
     EXPECT_FALSE(std::signbit(LenientNumber("-0")));
