@@ -178,7 +178,8 @@ void SKATS::recordView() {
 }
 
 bool SKATS::plainSaveName(std::string_view name) {
-    if (name.find("..") != std::string_view::npos) return false;
+    // With no separator allowed, ".." can only be the whole name; "a..b" is a plain name.
+    if (name == "..") return false;
     for (unsigned char c : name)
         if (c < 32 || c == 127 || c == '/' || c == '\\') return false;
     return true;

@@ -187,6 +187,24 @@ TEST_F(SkatsWindow, AnEmptyNameSavesAsDotSag) {
     EXPECT_EQ(read(".sag"), read("spele.sag"));
 }
 
+// ".." is refused only as the whole name; two dots inside a plain file name are just dots.
+TEST_F(SkatsWindow, DotsInsideAPlainNameAreAccepted) {
+    const char* names[] = {"a..b", "..a", "a..", "...", ".a"};
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        app.reset();
+        pamati::resetGameWideVariables();
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        SKATS& s = startGame();
+        askForName(s, name);
+        clickOn(s, s.kaajaunu);
+        EXPECT_TRUE(app.msgBoxLog.empty());
+        EXPECT_EQ(s.jaanee.Caption, "Beigt spehli?...");
+        EXPECT_EQ(read(std::string(name) + ".sag"), read("spele.sag"));
+    }
+}
+
 TEST_F(SkatsWindow, AFailedCopyShowsAMessageAndLeavesThePanelOpen) {
     SKATS& s = startGame();
     askForName(s, "manaspele");
