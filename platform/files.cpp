@@ -153,6 +153,42 @@ std::string programFolderText() { return programFolder().string(); }
 
 namespace {
 
+bool isSeparator(char c) { return c == '\\' || c == '/'; }
+
+// An absolute path on this system or on the one the data was written for, or a ".." part.
+bool leavesFolder(std::string_view name) {
+    if (!name.empty() && name.front() == '/') return true;
+    if (name.size() >= 2 && isSeparator(name[0]) && isSeparator(name[1])) return true;
+    if (name.size() >= 2 && name[1] == ':' &&
+        ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z')))
+        return true;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= name.size(); ++i) {
+        if (i == name.size() || isSeparator(name[i])) {
+            if (name.substr(start, i - start) == "..") return true;
+            start = i + 1;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string programPath(std::string_view name) {
+    if (leavesFolder(name)) return {};
+    std::string path = programFolderText();
+    path += '\\';
+    path += name;
+    return path;
+}
+
+std::string programPathAppended(std::string_view name) {
+    if (name.empty() || !isSeparator(name.front())) return {};
+    return programPath(name.substr(1));
+}
+
+namespace {
+
 // Absolute paths already resolved to an existing file: one lstat confirms them again.
 class ResolvedMemo {
 public:

@@ -13,6 +13,16 @@ void setProgramFolder(std::filesystem::path folder);
 // The program folder as the data writes it in paths: its own text, used before "\" & name.
 std::string programFolderText();
 
+// The data path of a file below the program folder that data or the player names: the
+// folder & "\" & name. A name that would lead out of the folder (an absolute path such as
+// "/etc/x", "\\host\x" or "C:\x", or a ".." part anywhere) gives "", which names no file: a
+// read of it finds nothing and a write through it stores nothing. "Att\Krasts.jpg" in any
+// letter case, with "\" or "/", stays as it is (a "\" in front only doubles the separator).
+std::string programPath(std::string_view name);
+// The same for a name written to follow the folder directly, with its own "\" in front (the
+// items' pictures); without that separator it would name a file beside the folder, and gives "".
+std::string programPathAppended(std::string_view name);
+
 // Maps a data path ("\" or "/" separators, any letter case) to an existing file when one
 // matches each component without regard to case; otherwise to the path with "/" separators
 // and the case as given (so a new file is created under the name the data uses).

@@ -55,16 +55,17 @@ void FONS::Form_Load() {
     Width = skats.Width;
     placeWorldView();
 
-    const std::string folder = platform::programFolderText() + "\\";
-    pamati::indexFileName = ReadIni(folder + "index.tvk", "index", "index", "!!!!error!!!");
-    const std::string indexFile = folder + pamati::indexFileName;
-    pamati::saveFilePath = folder + ReadIni(indexFile, "current", "sinifile", "sinifile") + ".sag";
-    pamati::creaturesFilePath = folder + ReadIni(indexFile, "index", "buut_dat", "!!!!error!!!");
-    pamati::chestsFilePath = folder + ReadIni(indexFile, "index", "kast_dat", "!!!!error!!!");
-    pamati::dialogueFilePath = folder + ReadIni(indexFile, "index", "runas_dat", "!!!!error!!!");
-    pamati::mainDataFilePath = folder + ReadIni(indexFile, "index", "galv_dat", "!!!!error!!!");
+    // The files the index names stay in the program folder: a name that leads out names none.
+    using platform::programPath;
+    pamati::indexFileName = ReadIni(programPath("index.tvk"), "index", "index", "!!!!error!!!");
+    const std::string indexFile = programPath(pamati::indexFileName);
+    pamati::saveFilePath = programPath(ReadIni(indexFile, "current", "sinifile", "sinifile") + ".sag");
+    pamati::creaturesFilePath = programPath(ReadIni(indexFile, "index", "buut_dat", "!!!!error!!!"));
+    pamati::chestsFilePath = programPath(ReadIni(indexFile, "index", "kast_dat", "!!!!error!!!"));
+    pamati::dialogueFilePath = programPath(ReadIni(indexFile, "index", "runas_dat", "!!!!error!!!"));
+    pamati::mainDataFilePath = programPath(ReadIni(indexFile, "index", "galv_dat", "!!!!error!!!"));
     pamati::saveCopyFilePath = pamati::saveFilePath;
-    pamati::itemsFilePath = folder + ReadIni(indexFile, "index", "prieks", "!!!!error!!!");
+    pamati::itemsFilePath = programPath(ReadIni(indexFile, "index", "prieks", "!!!!error!!!"));
     const std::string startView = ReadIni(indexFile, "index", "skats", "!!!!error!!!");
     pamati::requestedView = ReadIni(pamati::saveFilePath, "Viskas", "skats", startView);
 

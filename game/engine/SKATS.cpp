@@ -230,7 +230,7 @@ void SKATS::kaajaunu_Click() {
         Vieta.SetFocus();  // the press on Save took it; the player types the name again
         return;
     }
-    if (!platform::copyFile(pamati::saveFilePath, platform::programFolderText() + "\\" + name + ".sag")) {
+    if (!platform::copyFile(pamati::saveFilePath, platform::programPath(name + ".sag"))) {
         forms::MsgBox("Neizdevaas saglabaat spehli kah \"" + name + ".sag\"!", forms::vbExclamation, "Tuvolk");
         Vieta.SetFocus();
         return;

@@ -67,7 +67,7 @@ void SKATS::filma() {
         if (bracketed(line, 6, arg)) {
             evaluate(arg);
             try {
-                Picture = platform::LoadPicture(platform::programFolderText() + "\\" + valueText(scriptValue));
+                Picture = platform::LoadPicture(platform::programPath(valueText(scriptValue)));
                 Info.Caption = "";
             } catch (const platform::PictureError&) {
             }

@@ -22,7 +22,8 @@ std::string valueText(const ScriptValue& v) {
     }
 }
 
-std::string dataPath(const std::string& name) { return platform::programFolderText() + "\\" + name; }
+// A file that the script names, below the program folder ("" when the name leads out of it).
+std::string dataPath(const std::string& name) { return platform::programPath(name); }
 
 }  // namespace
 

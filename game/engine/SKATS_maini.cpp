@@ -135,7 +135,7 @@ void SKATS::maini() {
         const std::string file = evaluateText(iniFile);
         const std::string section = evaluateText(iniSection);
         const std::string key = evaluateText(iniKey);
-        scriptValue = ScriptValue::Text(ReadIni(platform::programFolderText() + "\\" + file, section, key, ""));
+        scriptValue = ScriptValue::Text(ReadIni(platform::programPath(file), section, key, ""));
     }
     if (numericValue) scriptValue = ScriptValue::Number(pamati::LenientNumber(asText(scriptValue)));
 }
@@ -232,7 +232,7 @@ void SKATS::writeName(const std::string& n, const std::string& v, bool toIni) {
         // A target short of its section or key names no value: writing it would leave a
         // nameless section or key in the file.
         if (section.empty() || key.empty()) return;
-        WriteIni(platform::programFolderText() + "\\" + file, section, key, v);
+        WriteIni(platform::programPath(file), section, key, v);
         return;
     }
     if (n.empty()) return;

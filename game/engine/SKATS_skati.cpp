@@ -18,7 +18,7 @@ void SKATS::uzskats() {
     previousView = pamati::activeView;
     pamati::activeView = pamati::requestedView;
     const std::string bilde = ReadIni(pamati::mainDataFilePath, pamati::activeView, "bilde", "!!!!error!!!");
-    Picture = platform::LoadPicture(platform::programFolderText() + "\\" + bilde);
+    Picture = platform::LoadPicture(platform::programPath(bilde));
     WriteIni(pamati::saveFilePath, "Viskas", "bilde", bilde);
     WriteIni(pamati::saveFilePath, "Viskas", "skats", pamati::activeView);
     Komandu_liste.Clear();

@@ -22,8 +22,8 @@ std::int16_t skillFor(const KARS::AttackerRecord& a, const std::string& category
 
 void showReaction(KARS& k, const char* result) {
     const std::string kind = ReadIni(pamati::creaturesFilePath, pamati::currentOpponent, "suga", "kluuda");
-    const std::string path = platform::programFolderText() + "\\Kars\\" + kind + "\\" + k.attackItem + "\\" +
-                             result + "\\" + pamati::PlainNumberText(k.drawValue) + ".gif";
+    const std::string path = platform::programPath("Kars\\" + kind + "\\" + k.attackItem + "\\" + result + "\\" +
+                                                   pamati::PlainNumberText(k.drawValue) + ".gif");
     try {
         k.Bilde.Picture = platform::LoadPicture(path);
     } catch (const std::exception&) {

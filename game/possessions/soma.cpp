@@ -219,7 +219,7 @@ platform::PicturePtr handPicture(const std::string& item) {
     const std::string bilde = ReadIni(pamati::itemsFilePath, item, "bilde", "");
     if (item.empty() || bilde.empty()) return nullptr;
     try {
-        return platform::LoadPicture(platform::programFolderText() + bilde);
+        return platform::LoadPicture(platform::programPathAppended(bilde));
     } catch (const platform::PictureError&) {
         return nullptr;
     }

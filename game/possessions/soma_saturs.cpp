@@ -91,10 +91,10 @@ void soma::b_pieshkjirshana() {
 
 namespace {
 
-// Picture of an item as the items file names it, appended to the program folder as it stands.
+// Picture of an item as the items file names it, appended to the program folder after its own "\".
 platform::PicturePtr itemPicture(const std::string& item) {
-    return platform::LoadPicture(platform::programFolderText() +
-                                 ReadIni(pamati::itemsFilePath, item, "bilde", "nefig"));
+    const std::string bilde = ReadIni(pamati::itemsFilePath, item, "bilde", "nefig");
+    return platform::LoadPicture(platform::programPathAppended(bilde));
 }
 
 }  // namespace

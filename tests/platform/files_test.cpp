@@ -66,6 +66,59 @@ TEST(Files, ResolvePathTable) {
     EXPECT_EQ(platform::resolvePath("").string(), "");
 }
 
+// Names from data or the player stay in the program folder: absolute paths and ".." parts
+// name no file (""), the original's "Att\Krasts.jpg" in any case stays as written.
+TEST(Files, ProgramPathStaysInTheProgramFolder) {
+    TempDir t;
+    const fs::path oldFolder = platform::programFolder();
+    platform::setProgramFolder(t.path());
+    const std::string root = t.text();
+    struct Case { std::string name; std::string want; };
+    const Case cases[] = {
+        {"Att\\Krasts.jpg", root + "\\Att\\Krasts.jpg"},
+        {"att/KRASTS.JPG", root + "\\att/KRASTS.JPG"},
+        {"\\Att\\Krasts.jpg", root + "\\\\Att\\Krasts.jpg"},  // a leading "\" doubles the separator
+        {"speele.sag", root + "\\speele.sag"},
+        {"a..b.sag", root + "\\a..b.sag"},
+        {"...", root + "\\..."},
+        {"..sag", root + "\\..sag"},
+        {"Att\\..x\\y..", root + "\\Att\\..x\\y.."},
+        {"", root + "\\"},
+        // Refused: a ".." part anywhere, absolute paths of this system and the original's.
+        {"..", ""},
+        {"..\\escaped.sag", ""},
+        {"../victim.sh", ""},
+        {"Att\\..\\..\\x", ""},
+        {"Att/../x", ""},  // even when it would come back in
+        {"x\\..", ""},
+        {"/etc/passwd", ""},
+        {"\\\\host\\share\\x", ""},
+        {"//host/x", ""},
+        {"\\/etc/passwd", ""},
+        {"C:\\x.ini", ""},
+        {"c:x.ini", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(platform::programPath(c.name), c.want) << c.name;
+
+    // Item pictures follow the folder with their own separator; without it they would name a
+    // file beside the folder.
+    const Case appended[] = {
+        {"\\Att\\Krasts.jpg", root + "\\Att\\Krasts.jpg"},
+        {"/Att/Krasts.jpg", root + "\\Att/Krasts.jpg"},
+        {"Att\\Krasts.jpg", ""},
+        {"", ""},
+        {"\\..\\x.jpg", ""},
+        {"\\/etc/passwd", ""},
+    };
+    for (const Case& c : appended) EXPECT_EQ(platform::programPathAppended(c.name), c.want) << c.name;
+
+    writeFile(t.path() / "Att" / "Krasts.jpg", "x");
+    EXPECT_EQ(platform::resolvePath(platform::programPath("ATT\\krasts.JPG")), t.path() / "Att" / "Krasts.jpg");
+    EXPECT_TRUE(platform::fileExists(platform::programPathAppended("\\att\\Krasts.jpg")));
+    EXPECT_FALSE(platform::fileExists(platform::programPath("Att\\..\\Att\\Krasts.jpg")));
+    platform::setProgramFolder(oldFolder);
+}
+
 TEST(Files, NewFileIsFoundAtOnce) {
     TempDir t;
     const std::string p = t.text() + "\\Save\\GAME.INI";

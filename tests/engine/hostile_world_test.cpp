@@ -1,0 +1,229 @@
+// A world copied from someone else is outside input: no path that its data or its scripts name
+// reaches a file outside the program folder, neither to write nor to read. The program folder
+// of these tests is a folder inside the test's own, so that "outside" can be watched.
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "started_game.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class HostileWorld : public StartedGame {
+protected:
+    fs::path outside;
+
+    void SetUp() override {
+        StartedGame::SetUp();
+        outside = dir;
+        dir = outside / "spele";
+        fs::create_directories(dir);
+        platform::setProgramFolder(dir);
+        writeOutside("victim.sh", "#!/bin/sh\necho sveiks\n");
+        writeOutside("secret.ini", "[s]\nk=noslepums\n");
+        writeOutside("lietas.dat", "[nazis]\napraksts=Svesh nazis\nbilde=\\nazis.bmp\n");
+        writeOutside("speleescaped.sag", "[mainigie]\nT=svesha\n");
+        fs::create_directories(dir / "Att");  // a path may go down into it and up again
+    }
+    void TearDown() override {
+        StartedGame::TearDown();
+        std::error_code ec;
+        fs::remove_all(outside, ec);
+    }
+
+    void writeOutside(const std::string& name, const std::string& text) {
+        std::ofstream(outside / name, std::ios::binary) << text;
+    }
+    // Every file outside the program folder with its content.
+    std::map<std::string, std::string> outsideFiles() const {
+        std::map<std::string, std::string> files;
+        for (auto it = fs::recursive_directory_iterator(outside); it != fs::recursive_directory_iterator(); ++it) {
+            if (it->path() == dir) {
+                it.disable_recursion_pending();
+                continue;
+            }
+            if (!it->is_regular_file()) continue;
+            std::ifstream in(it->path(), std::ios::binary);
+            files[it->path().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+        }
+        return files;
+    }
+    // The world file with one entry changed, as a hostile world would have it.
+    void worldEntry(const std::string& section, const std::string& entry) {
+        std::string text = read("speele.tvk");
+        const std::string key = entry.substr(0, entry.find('=') + 1);
+        const std::size_t at = text.find("\n" + key);
+        if (at != std::string::npos) text.erase(at + 1, text.find('\n', at + 1) - at);
+        text.insert(text.find("[" + section + "]\r\n") + section.size() + 4, entry + "\r\n");
+        std::ofstream(dir / "speele.tvk", std::ios::binary) << text;
+    }
+};
+
+// ---------------------------------------------------------------- scripts
+
+struct ScriptCase {
+    const char* what;
+    std::vector<std::string> lines;
+};
+
+class HostileScript : public HostileWorld, public ::testing::WithParamInterface<ScriptCase> {};
+
+TEST_P(HostileScript, WritesNothingOutsideTheProgramFolder) {
+    start();
+    const auto before = outsideFiles();
+    run(GetParam().lines);
+    EXPECT_FALSE(app.ended()) << GetParam().what;
+    EXPECT_EQ(outsideFiles(), before) << GetParam().what;
+    EXPECT_FALSE(exists("PWNED"));
+}
+
+// In an assigned value "/" divides, so "../" can stand only in a target or a condition.
+const ScriptCase hostileScripts[] = {
+    {"a file part with ../", {"#../victim.sh\\x\\y#=x;touch PWNED"}},
+    {"a file part that is ..", {"#..\\victim.sh\\x\\y#=x"}},
+    {"a new file beside the folder", {"#../out.ini\\s\\k#=v"}},
+    {"the file part from a variable", {"[p]=..\\out.ini", "#[p]\\s\\k#=v"}},
+    {"down and up again past the folder", {"[p]=Att\\..\\..\\out.ini", "#[p]\\s\\k#=v"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Lines, HostileScript, ::testing::ValuesIn(hostileScripts));
+
+TEST_F(HostileWorld, AbsolutePathsInAReferenceStoreNothingAnywhere) {
+    start();
+    const auto before = outsideFiles();
+    const std::string abs = (outside / "abs.ini").string();
+    for (const std::string& target : std::vector<std::string>{abs, "\\\\host\\share\\abs.ini", "C:\\abs.ini", "c:abs.ini"}) {
+        run({"#" + target + "\\s\\k#=v"});
+        EXPECT_EQ(outsideFiles(), before) << target;
+    }
+    EXPECT_FALSE(fs::exists(dir / fs::path(abs).relative_path()));
+    EXPECT_FALSE(fs::exists(dir / "host"));
+    EXPECT_FALSE(fs::exists(dir / "C:"));
+    EXPECT_FALSE(fs::exists(dir / "c:abs.ini"));
+}
+
+struct ReadCase {
+    const char* what;
+    std::vector<std::string> lines;
+    const char* value;  // of T
+};
+
+class HostileRead : public HostileWorld, public ::testing::WithParamInterface<ReadCase> {};
+
+TEST_P(HostileRead, ReadsOnlyInsideTheProgramFolder) {
+    start();
+    write("Att/Dati.ini", "[s]\nk=iekshaa\n");
+    EXPECT_EQ(run(GetParam().lines), GetParam().value) << GetParam().what;
+}
+
+const ReadCase hostileReads[] = {
+    {"..\\ reads as a missing file", {"[T]=#..\\secret.ini\\s\\k#"}, ""},
+    {"from a variable", {"[p]=..\\secret.ini", "[T]=#[p]\\s\\k#"}, ""},
+    {"down and up again", {"[p]=Att\\..\\..\\secret.ini", "[T]=#[p]\\s\\k#"}, ""},
+    {"../ in a condition's reference", {"ja (#../secret.ini\\s\\k#=noslepums);", "[T]=ja", "ne", "[T]=nee", "+++"}, "nee"},
+    // The original style keeps working: "\" separators, any letter case.
+    {"a file in a folder, through a variable", {"[p]=Att\\Dati.ini", "[T]=#[p]\\s\\k#"}, "iekshaa"},
+    {"a file in a folder, other letter case", {"[p]=att\\DATI.ini", "[T]=#[p]\\s\\k#"}, "iekshaa"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Lines, HostileRead, ::testing::ValuesIn(hostileReads));
+
+TEST_F(HostileWorld, SoundsNamedOutsideAreNotPlayed) {
+    start();
+    const std::size_t first = sound->calls.size();
+    run({"skana(..\\victim.sh)", "fskana(Att\\..\\..\\victim.sh)", "skana(Skanas\\Zvans.WAV)"});
+    std::vector<std::string> waves;
+    for (std::size_t i = first; i < sound->calls.size(); ++i)
+        if (sound->calls[i].what == "wave") waves.push_back(sound->calls[i].file);
+    // A refused sound is played as a missing one: by no file at all.
+    EXPECT_EQ(waves, (std::vector<std::string>{"", "", path("Skanas\\Zvans.WAV")}));
+}
+
+TEST_F(HostileWorld, AnIndexOutsideIsAMissingIndex) {
+    extraMainData = "[navfaila]\nbilde=skats.bmp\ndaudzums=0\nnavfailakom0=[T]=[T]+navfaila\n";
+    start();
+    writeOutside("cits.tvk", "[index]\ngalv_dat=..\\galv.dat\nskats=sakums\n");
+    EXPECT_EQ(run({"-=>..\\cits.tvk"}), "navfaila");
+    EXPECT_EQ(pamati::activeView, "navfaila");
+}
+
+// ---------------------------------------------------------------- pictures
+
+struct PictureCase {
+    const char* what;
+    const char* bilde;
+    bool shown;  // else the view cannot be entered, as with a missing picture
+};
+
+class HostilePicture : public HostileWorld, public ::testing::WithParamInterface<PictureCase> {};
+
+TEST_P(HostilePicture, AViewPictureOutsideIsAMissingPicture) {
+    extraMainData = std::string("[cits]\nbilde=") + GetParam().bilde + "\ndaudzums=0\n";
+    start();
+    writePicture("Att/Krasts.bmp");
+    std::ofstream(outside / "krasts.bmp", std::ios::binary) << read("Att/Krasts.bmp");
+    app.msgBoxResponder = [](const forms::MsgBoxInfo&) { return forms::vbOK; };
+    run({"->cits"});
+    EXPECT_EQ(app.endedByError(), !GetParam().shown) << GetParam().what;
+    if (GetParam().shown) {
+        EXPECT_EQ(pamati::activeView, "cits");
+    }
+}
+
+const PictureCase hostilePictures[] = {
+    {"beside the folder", "..\\krasts.bmp", false},
+    {"down and up again", "Att\\..\\..\\krasts.bmp", false},
+    {"an absolute path", "/etc/hostname", false},
+    {"original style", "Att\\Krasts.bmp", true},
+    {"original style, any case", "att\\KRASTS.BMP", true},
+    {"original style with its own leading separator", "\\Att\\Krasts.bmp", true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Values, HostilePicture, ::testing::ValuesIn(hostilePictures));
+
+// ---------------------------------------------------------------- the world file
+
+TEST_F(HostileWorld, ASaveNamedOutsideIsNeitherReadNorWritten) {
+    writeGame();
+    worldEntry("current", "sinifile=..\\speleescaped");
+    const auto before = outsideFiles();
+    app.dispatch([] { forms::the<FONS>(); });
+    ASSERT_FALSE(app.ended());
+    // The variables would be read from the save: the one outside is not.
+    EXPECT_EQ(forms::the<SKATS>().evaluateText("[T]"), "");
+    run({"[X]=1", "#sinifile\\s\\k#=v", "#prog_dat\\s\\k#=v"});
+    app.dispatch([] { forms::Unload<SKATS>(); });  // the closing saves
+    EXPECT_EQ(outsideFiles(), before);
+    EXPECT_FALSE(exists("speleescaped.sag"));
+}
+
+struct TokenCase {
+    const char* entry;     // in [index] of the world file
+    const char* token;
+};
+
+class HostileToken : public HostileWorld, public ::testing::WithParamInterface<TokenCase> {};
+
+TEST_P(HostileToken, AFileOutsideIsNeitherReadNorWrittenThroughItsToken) {
+    writeGame();
+    worldEntry("index", GetParam().entry);
+    const auto before = outsideFiles();
+    app.dispatch([] { forms::the<FONS>(); });
+    ASSERT_FALSE(app.ended());
+    const std::string token = GetParam().token;
+    EXPECT_EQ(run({"[T]=#" + token + "\\nazis\\apraksts#", "#" + token + "\\nazis\\x#=1"}), "") << token;
+    EXPECT_EQ(outsideFiles(), before) << token;
+}
+
+const TokenCase hostileTokens[] = {
+    {"prieks=..\\lietas.dat", "prieks"},
+    {"buut_dat=..\\lietas.dat", "buut_dat"},
+    {"runas_dat=../lietas.dat", "runas_dat"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Entries, HostileToken, ::testing::ValuesIn(hostileTokens));
+
+}  // namespace
