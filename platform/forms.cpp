@@ -689,6 +689,11 @@ int Application::run() {
 }
 
 void TestBackend::waitAndDispatch(Application& app, long long deadlineMs) {
+    if (closePending_) {
+        closePending_ = false;
+        app.requestClose();
+        return;
+    }
     // Nothing comes from outside: jump to the next deadline, or end when there is none.
     if (deadlineMs < 0) { app.quit(); return; }
     if (deadlineMs > now_) now_ = deadlineMs;

@@ -362,6 +362,9 @@ public:
     // Shows a modal message box and returns the answer (nested event loop).
     virtual int modalMsgBox(Application& app, const MsgBoxInfo& box) = 0;
     virtual void present(Application& app) { (void)app; }
+    // True while a close request (the window's close, a terminate signal) waits to be
+    // delivered; a handler that runs long looks at it and ends early so that it comes next.
+    virtual bool closeRequested(Application& app) { (void)app; return false; }
 };
 
 class Application {
@@ -427,6 +430,9 @@ public:
     void typeText(std::string_view utf8);
     // The player closes the host window.
     void requestClose();
+    // A close request came while the running handler works: it is delivered as the next event.
+    // Work that may run long (the script runner) looks at each step and stops early.
+    bool closeRequested() { return backend_->closeRequested(*this); }
 
     // Modal message box; tests answer through msgBoxResponder (default: the first button).
     int MsgBox(std::string_view prompt, int buttons = vbOKOnly, std::string_view title = "");
@@ -519,9 +525,13 @@ public:
     void waitAndDispatch(Application& app, long long deadlineMs) override;
     int modalMsgBox(Application& app, const MsgBoxInfo& box) override;
     void setNow(long long ms) { now_ = ms; }
+    // A close request from outside, waiting as in the host's queue until the next wait.
+    void postCloseRequest() { closePending_ = true; }
+    bool closeRequested(Application&) override { return closePending_; }
 
 private:
     long long now_ = 0;
+    bool closePending_ = false;
 };
 
 }  // namespace forms

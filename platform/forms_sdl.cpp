@@ -217,6 +217,17 @@ public:
         return answer;
     }
 
+    bool closeRequested(Application&) override {
+        // Looking pumps the window system's events, so it is done every few milliseconds only.
+        const Uint64 now = SDL_GetTicks64();
+        if (now - closeLookedAt_ >= kCloseLookMs) {
+            closeLookedAt_ = now;
+            SDL_PumpEvents();  // also turns a terminate signal that came into its quit event
+            closeWaiting_ = SDL_HasEvent(SDL_QUIT) == SDL_TRUE;
+        }
+        return closeWaiting_;
+    }
+
     void present(Application& app) override {
         syncWindow(app);
         app.render(renderer_);
@@ -265,6 +276,7 @@ private:
         constexpr int T = TwipsPerPixel;
         switch (e.type) {
             case SDL_QUIT:
+                closeWaiting_ = false;
                 app.requestClose();
                 break;
             case SDL_MOUSEMOTION:
@@ -375,6 +387,9 @@ private:
     std::unordered_map<const platform::Picture*, CursorEntry> cursors_;
     SDL_Cursor* arrow_ = nullptr;
     SDL_Cursor* current_ = nullptr;
+    static constexpr Uint64 kCloseLookMs = 10;
+    Uint64 closeLookedAt_ = 0;
+    bool closeWaiting_ = false;
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The script runner: walks the command list, offers each line to the interpreter as growing
 // prefixes, and steers the run (jumps, conditions, blocks, the separator, the end).
+#include <string>
 #include <string_view>
 
 #include "INISprt.h"
@@ -14,6 +15,11 @@ constexpr std::size_t longestPrefix = 256;
 // in a circle would nest without end and overflow the stack.
 constexpr int deepestRun = 100;
 int runDepth = 0;
+// A run that jumps in a circle never ends by itself. No real script comes near this many lines
+// in one run (a list holds 1024 and its arithmetic counts within 0..255), so a run that gets
+// here, nested runs included, ends as a run-time error instead of holding the game for ever.
+constexpr long longestRun = 100000;
+long linesRun = 0;
 
 bool startsWith(std::string_view text, std::string_view head) { return text.substr(0, head.size()) == head; }
 
@@ -76,11 +82,13 @@ void SKATS::Hvaloda() {
     struct Nesting {
         Nesting() {
             if (runDepth >= deepestRun) throw forms::RuntimeError("Out of stack space");
+            if (runDepth == 0) linesRun = 0;
             ++runDepth;
         }
         ~Nesting() { --runDepth; }
     } nesting;
     if (!pamati::commandListLoaded) ienolase();
+    auto& app = forms::Application::instance();
     if (resumeScript) {
         resumeScript = false;
         commandIndex = resumeIndex + 1;
@@ -92,6 +100,12 @@ void SKATS::Hvaloda() {
         if (commandIndex < 0 || commandIndex >= lastLine) break;
         const std::string line = Komandu_liste.List(commandIndex);
         if (line == "stop" || line.empty()) break;
+        // The player closing the window, or the system ending the game, is seen at once: the
+        // run ends here and the close comes next, with its saves.
+        if (app.closeRequested()) break;
+        if (++linesRun > longestRun)
+            throw forms::RuntimeError("Script runs without end: more than " + std::to_string(longestRun) +
+                                      " lines in one run");
         commandLine = line;
         commandDone = false;
         for (std::size_t k = 1; k <= line.size(); ++k) {

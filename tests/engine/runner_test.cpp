@@ -44,6 +44,8 @@ const RunCase runCases[] = {
     {"negative jump ends the run", {"uz -1", m("a")}, ""},
     {"jump far out of range ends the run", {"uz 40000", m("a")}, ""},
     {"jump far below the range ends the run", {"uz -40000", m("a")}, ""},
+    {"a counting loop runs to its end",
+     {"[N]=[N]+1", "ja ([N]<255)0 2", m("n"), "ja ([N]=255);", m("e"), "+++"}, "ne"},
 
     {"true block", {"ja (1=1);", m("x"), "ne", m("y"), "+++", m("z")}, "xz"},
     {"false block runs the alternative", {"ja (1=2);", m("x"), "ne", m("y"), "+++", m("z")}, "yz"},
@@ -189,5 +191,86 @@ const NestingCase nestingCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Views, NestedRuns, ::testing::ValuesIn(nestingCases));
+
+// ---------------------------------------------------------------- runaway runs
+
+struct RunawayCase {
+    const char* what;
+    std::vector<std::string> lines;
+    const char* trace;
+};
+
+class Runaway : public StartedGame, public ::testing::WithParamInterface<RunawayCase> {};
+
+TEST_P(Runaway, EndsAsAnUntrappedRunTimeError) {
+    const RunawayCase& c = GetParam();
+    extraMainData = "[cilpa]\nbilde=skats.bmp\ndaudzums=1\ncilpakom0=zin-x\ncilpakom1=uz 0\n";
+    start();
+    app.msgBoxLog.clear();
+    EXPECT_EQ(run(c.lines), c.trace) << c.what;
+    EXPECT_TRUE(app.endedByError()) << c.what;
+    ASSERT_EQ(app.msgBoxLog.size(), 1u) << c.what;
+    EXPECT_EQ(app.msgBoxLog[0].prompt, "Script runs without end: more than 100000 lines in one run");
+    EXPECT_EQ(app.msgBoxLog[0].buttons, forms::vbCritical);
+}
+
+const RunawayCase runawayCases[] = {
+    {"a jump to its own line", {"uz 0"}, ""},
+    {"a return before any jump", {"atpakal"}, ""},
+    {"a jump whose target reads 0", {"ej [x]"}, ""},
+    {"a jump back into a loop", {m("a"), "zin-b", "uz 1"}, "a"},
+    {"a condition that jumps to itself", {"ja (1=1)0 0"}, ""},
+    {"a loop in a view's entry script", {"->cilpa"}, ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Lines, Runaway, ::testing::ValuesIn(runawayCases));
+
+// A close request from outside that arrives while a script runs: its stand-in is the sound
+// device, which posts the request when the script plays a sound.
+class ClosingSound : public platform::RecordingSound {
+public:
+    bool playWave(std::string_view f, bool loop) override {
+        static_cast<forms::TestBackend&>(forms::Application::instance().backend()).postCloseRequest();
+        return RecordingSound::playWave(f, loop);
+    }
+};
+
+struct CloseCase {
+    const char* what;
+    std::vector<std::string> lines;
+    const char* trace;
+};
+
+class CloseDuringARun : public StartedGame, public ::testing::WithParamInterface<CloseCase> {
+protected:
+    void SetUp() override {
+        StartedGame::SetUp();
+        platform::setSound(std::make_unique<ClosingSound>());
+        extraMainData = "[mezs]\nbilde=skats.bmp\ndaudzums=2\nmezskom0=skana(x.wav)\n"
+                        "mezskom1=[T]=[T]+c\nmezskom2=uz 0\n";
+    }
+};
+
+TEST_P(CloseDuringARun, EndsTheRunAtTheNextLineAndClosesWithTheSaves) {
+    const CloseCase& c = GetParam();
+    start();
+    EXPECT_EQ(run(c.lines), c.trace) << c.what;
+    EXPECT_FALSE(app.ended()) << c.what;
+    // The close request is the next event: the windows close with their saves.
+    app.backend().waitAndDispatch(app, -1);
+    EXPECT_TRUE(app.ended()) << c.what;
+    EXPECT_FALSE(app.endedByError()) << c.what;
+    EXPECT_FALSE(app.endedAtOnce()) << c.what;
+    EXPECT_EQ(ReadIni(pamati::saveFilePath, "Stringi", "rokapalabi", "<none>"), "nekas") << c.what;
+    EXPECT_EQ(trace(), c.trace) << c.what;
+}
+
+const CloseCase closeCases[] = {
+    {"in a loop", {m("a"), "skana(x.wav)", m("b"), "uz 0"}, "a"},
+    {"in an entered view's entry script, which the outer run does not outlive",
+     {m("a"), "->mezs", m("b"), "uz 0"}, "a"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Lines, CloseDuringARun, ::testing::ValuesIn(closeCases));
 
 }  // namespace

@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# Scripts that never end by themselves, in the real game headless: a jump to its own line ends
+# as a run-time error shown like any other; a terminate signal that comes while a long run goes
+# on is seen at the next line, and the game closes with its closing saves.
+source "$(dirname "$0")/lib/harness.sh"
+e2e_init "$@"
+
+start_game() { # dir; sets pid
+    ( cd "$1" && exec env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ./Tuvolk \
+        > "$1/.stdout" 2> "$1/.stderr" ) &
+    pid=$!
+    E2E_PIDS+=("$pid")
+}
+
+# Waits until a file holds a text, up to the given seconds.
+wait_for_text() { # file text seconds
+    local i
+    for i in $(seq $(( $3 * 5 ))); do
+        grep -qF -- "$2" "$1" 2>/dev/null && return 0
+        sleep 0.2
+    done
+    return 1
+}
+
+# Waits for the game to end after a terminate signal; sets rc (124 when it did not end).
+end_game() { # pid seconds
+    local i
+    kill -TERM "$1" 2>/dev/null
+    for i in $(seq $(( $2 * 5 ))); do kill -0 "$1" 2>/dev/null || break; sleep 0.2; done
+    if kill -0 "$1" 2>/dev/null; then
+        kill -KILL "$1"; wait "$1" 2>/dev/null; rc=124
+    else
+        wait "$1"; rc=$?
+    fi
+}
+
+# --- a jump to its own line ends as a run-time error -------------------------------------------
+dir=$(e2e_small_world circle)
+crlf "$dir/galv.dat" <<'X'
+[maini]
+maini=mainigie
+[saakums]
+bilde=skats.bmp
+daudzums=1
+saakumskom0=[N]=1
+saakumskom1=uz 1
+X
+e2e_bmp "$dir/skats.bmp"
+start_game "$dir"
+if wait_for_text "$dir/.stderr" "run-time error: Script runs without end" 60; then
+    pass "the endless run ended as a run-time error"
+else
+    fail "no run-time error for the endless run"
+fi
+expect_line "$dir/speele.sag" mainigie N=1
+# The error's message box waits for its answer; the terminate signal gives it.
+end_game "$pid" 30
+[[ $rc == 1 ]] && pass "exit status 1 after the error" || fail "exit status $rc after the error"
+e2e_show_if_failed "$dir" speele.sag
+
+# --- a terminate signal during a long run ------------------------------------------------------
+# Each round loads a wave of 2 MB, so the run goes on for minutes before it reaches its bound.
+dir=$(e2e_small_world closing)
+crlf "$dir/galv.dat" <<'X'
+[maini]
+maini=mainigie
+[saakums]
+bilde=skats.bmp
+daudzums=2
+saakumskom0=[N]=1
+saakumskom1=skana(gars.wav)
+saakumskom2=uz 1
+X
+e2e_bmp "$dir/skats.bmp"
+bytes=$(( 2 * 1024 * 1024 ))
+{   # 8-bit mono at 11025 Hz: the mixer widens it eightfold on every load
+    printf 'RIFF'; e2e_le32 $(( 36 + bytes )); printf 'WAVEfmt '; e2e_le32 16
+    printf '\x01\x00\x01\x00'; e2e_le32 11025; e2e_le32 11025; printf '\x01\x00\x08\x00'
+    printf 'data'; e2e_le32 "$bytes"; head -c "$bytes" /dev/zero | tr '\0' '\200'
+} > "$dir/gars.wav"
+start_game "$dir"
+if wait_for_line "$dir/speele.sag" mainigie N=1 30; then
+    pass "the long run is going"
+else
+    fail "the long run did not start"
+fi
+ini_raw "$dir/speele.sag" Stringi rokapalabi >/dev/null && fail "the hands were saved before the close"
+end_game "$pid" 30
+[[ $rc == 0 ]] && pass "the game closed on the terminate signal" || fail "exit status $rc on the terminate signal"
+expect_line "$dir/speele.sag" Stringi rokapalabi=nekas
+expect_line "$dir/speele.sag" Viskas skats=saakums
+expect_no_text "$dir/.stderr" "run-time error" "the run went on to its bound"
+e2e_show_if_failed "$dir" speele.sag
+
+e2e_done
