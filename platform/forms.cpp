@@ -32,7 +32,6 @@ void Control::ZOrder(int position) {
     eraseOne(v, this);
     if (position == 0) v.push_back(this);
     else v.insert(v.begin(), this);
-    Application::instance().needsRedraw = true;
 }
 
 void Control::SetFocus() { owner_->focused_ = this; }
@@ -232,8 +231,9 @@ Timer::~Timer() {
 }
 
 void Timer::rearm() {
+    Application& app = Application::instance();
     if (Enabled.get() && Interval.get() > 0)
-        dueAt_ = Application::instance().now() + Interval.get();
+        dueAt_ = app.now() + app.timerPeriod(Interval.get());
     else
         dueAt_ = -1;
 }
@@ -312,6 +312,9 @@ void Application::reset(std::unique_ptr<Backend> backend) {
     quitting_ = false;
     dispatchDepth_ = 0;
     needsRedraw = true;
+    shown_.clear();
+    current_.clear();
+    presentedAt_ = -1;
     lastClickAt_ = -1000000;
     Title = "Tuvolk";
 }
@@ -352,7 +355,6 @@ void Application::forget(Form& f) {
             break;
         }
     }
-    needsRedraw = true;
 }
 
 bool Application::unload(Form& form, int mode) {
@@ -402,7 +404,7 @@ void Application::fireDueTimers() {
             for (Timer* tm : e.form->timers_)
                 if (tm->dueAt_ >= 0 && tm->dueAt_ <= t && (!next || tm->dueAt_ < next->dueAt_)) next = tm;
         if (!next) return;
-        next->dueAt_ = t + next->Interval.get();
+        next->dueAt_ = t + timerPeriod(next->Interval.get());
         if (next->OnTimer) {
             auto handler = next->OnTimer;  // the timer may be freed by its own tick
             dispatch(handler);
@@ -417,19 +419,16 @@ void Application::formVisibleChanged(Form& f, bool wasVisible) {
         for (auto it = zorder_.rbegin(); it != zorder_.rend(); ++it)
             if ((*it)->Visible) { active_ = *it; break; }
     }
-    needsRedraw = true;
 }
 
 void Application::toFront(Form& f) {
     zorder_.erase(std::remove(zorder_.begin(), zorder_.end(), &f), zorder_.end());
     zorder_.push_back(&f);
-    needsRedraw = true;
 }
 
 void Application::toBack(Form& f) {
     zorder_.erase(std::remove(zorder_.begin(), zorder_.end(), &f), zorder_.end());
     zorder_.insert(zorder_.begin(), &f);
-    needsRedraw = true;
 }
 
 void Application::activate(Form& f) {
@@ -459,7 +458,6 @@ void Application::dispatch(const std::function<void()>& work) {
         handleError(e.what());
     }
     --dispatchDepth_;
-    needsRedraw = true;
     if (dispatchDepth_ == 0) freeUnloaded();
 }
 
@@ -484,10 +482,8 @@ int Application::MsgBox(std::string_view prompt, int buttons, std::string_view t
     msgBoxLog.push_back(box);
     if (msgBoxResponder) return msgBoxResponder(box);
     openBox_ = std::make_unique<MsgBoxInfo>(box);
-    needsRedraw = true;
     int answer = backend_->modalMsgBox(*this, box);
     openBox_.reset();
-    needsRedraw = true;
     return answer;
 }
 
@@ -678,15 +674,31 @@ void Application::requestClose() {
 
 int Application::run() {
     while (!ended()) {
-        if (needsRedraw) {
-            backend_->present(*this);
-            needsRedraw = false;
-        }
-        backend_->waitAndDispatch(*this, nextDeadline());
+        long long wake = nextDeadline();
+        const long long frame = refresh();
+        if (frame >= 0 && (wake < 0 || frame < wake)) wake = frame;
+        backend_->waitAndDispatch(*this, wake);
         fireDueTimers();
     }
     return failed_ ? 1 : 0;
 }
+
+long long Application::refresh() {
+    // Events and ticks only change the forms; whether that changed the picture is decided here,
+    // once per turn of the loop, by comparing what the screen would show with what it shows.
+    captureScreen(current_);
+    if (!needsRedraw && current_.bytes == shown_.bytes) return -1;
+    const long long t = now();
+    const int frame = backend_->framePeriodMs();
+    if (presentedAt_ >= 0 && frame > 0 && t < presentedAt_ + frame) return presentedAt_ + frame;
+    backend_->present(*this);
+    needsRedraw = false;
+    presentedAt_ = t;
+    std::swap(shown_, current_);
+    return -1;
+}
+
+int Application::timerPeriod(int interval) const { return std::max(interval, backend_->timerFloorMs()); }
 
 void TestBackend::waitAndDispatch(Application& app, long long deadlineMs) {
     if (closePending_) {

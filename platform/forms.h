@@ -365,6 +365,22 @@ public:
     // True while a close request (the window's close, a terminate signal) waits to be
     // delivered; a handler that runs long looks at it and ends early so that it comes next.
     virtual bool closeRequested(Application& app) { (void)app; return false; }
+    // The shortest period a timer ticks at on this clock (0: any); a shorter interval ticks at
+    // it, so "1 ms" means "as soon as the clock can" without spinning.
+    virtual int timerFloorMs() const { return 0; }
+    // The display's refresh period: at most one present per period (0: no limit).
+    virtual int framePeriodMs() const { return 0; }
+};
+
+// What the screen shows, written out flat so that two states compare exactly: everything the
+// drawing reads (shown forms in z-order, their shown controls' drawn properties, list items,
+// texts, picture and font identities, colours, the open message box, the window title).
+struct ScreenState {
+    std::string bytes;
+    // Held while the state is kept: a freed picture's address must not come back as another
+    // picture that would compare equal.
+    std::vector<PicturePtr> pictures;
+    void clear() { bytes.clear(); pictures.clear(); }
 };
 
 class Application {
@@ -457,7 +473,16 @@ public:
     // The loop: waits for events and timers until the program ends. Returns the exit code:
     // 1 when an untrapped error ended it, else 0.
     int run();
+    // The host window needs painting whatever the forms show (exposed, resized, a new device).
     bool needsRedraw = true;
+    // Presents the screen when what it shows differs from what was last presented (or
+    // needsRedraw), at most once per display refresh. Returns when to come back for a present
+    // held back until the next refresh (ms on the application clock), or -1.
+    long long refresh();
+    // Writes what the screen shows now (forms_screen.cpp).
+    void captureScreen(ScreenState& out) const;
+    // How often a timer of this interval ticks on the running clock.
+    int timerPeriod(int interval) const;
 
     // Timers that are due now run (used by backends).
     void fireDueTimers();
@@ -500,6 +525,9 @@ private:
     Form* lastClickForm_ = nullptr;
     long long lastClickAt_ = -1000000;
     int dispatchDepth_ = 0;
+    ScreenState shown_;    // as last presented
+    ScreenState current_;  // scratch for the comparison
+    long long presentedAt_ = -1;
     bool ended_ = false;
     bool failed_ = false;  // an untrapped error ended the program
     bool quitting_ = false;
@@ -524,10 +552,18 @@ public:
     long long nowMs() override { return now_; }
     void waitAndDispatch(Application& app, long long deadlineMs) override;
     int modalMsgBox(Application& app, const MsgBoxInfo& box) override;
+    void present(Application&) override { ++presents; }
+    int timerFloorMs() const override { return timerFloor; }
+    int framePeriodMs() const override { return framePeriod; }
     void setNow(long long ms) { now_ = ms; }
     // A close request from outside, waiting as in the host's queue until the next wait.
     void postCloseRequest() { closePending_ = true; }
     bool closeRequested(Application&) override { return closePending_; }
+
+    // A wall clock's pacing, for tests of it; both 0 by default: every 1 ms step ticks.
+    int timerFloor = 0;
+    int framePeriod = 0;
+    int presents = 0;  // screens presented
 
 private:
     long long now_ = 0;

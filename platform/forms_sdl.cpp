@@ -149,6 +149,14 @@ public:
     }
 
     long long nowMs() override { return static_cast<long long>(SDL_GetTicks64()); }
+    int timerFloorMs() const override { return kTimerFloorMs; }
+    int framePeriodMs() const override {
+        SDL_DisplayMode mode{};
+        const int display = SDL_GetWindowDisplayIndex(window_);
+        int hz = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
+        if (hz <= 0) hz = kDefaultRefreshHz;
+        return (1000 + hz - 1) / hz;  // rounded up: never two presents in one refresh
+    }
 
     void waitAndDispatch(Application& app, long long deadlineMs) override {
         // The last form has gone: the program ends as a normal end.
@@ -156,6 +164,8 @@ public:
             app.quit();
             return;
         }
+        // A timer may have moved a control under the mouse or changed its icon.
+        updateCursor(app);
         int timeout = -1;
         if (deadlineMs >= 0) timeout = static_cast<int>(std::clamp(deadlineMs - nowMs(), 0LL, static_cast<long long>(INT_MAX)));
         SDL_Event e;
@@ -169,13 +179,13 @@ public:
         int answer = 0, pressed = 0;
         bool closeAfter = false;
         while (answer == 0) {
-            if (app.needsRedraw) {
-                present(app);
-                app.needsRedraw = false;
-            }
+            const long long frameDue = app.refresh();
             const MsgBoxLayout l = layoutMsgBox(box, logicalW_, logicalH_);
             SDL_Event e;
-            if (!SDL_WaitEvent(&e)) {
+            if (frameDue >= 0) {
+                // A present held back to the next refresh: wake for it.
+                if (!SDL_WaitEventTimeout(&e, static_cast<int>(std::clamp(frameDue - nowMs(), 0LL, 1000LL)))) continue;
+            } else if (!SDL_WaitEvent(&e)) {
                 answer = l.buttons.back().answer;  // no more events can come
                 break;
             }

@@ -14,6 +14,13 @@ namespace forms {
 // Install it with app.reset(makeSdlBackend(app)), then set up the forms and call app.run().
 std::unique_ptr<Backend> makeSdlBackend(Application& app);
 
+// Timers on the real clock tick no faster than this: the data was made for a platform whose
+// timers could not beat its system clock (15.6 ms), so shorter intervals meant "as soon as
+// possible" there.
+constexpr int kTimerFloorMs = 16;
+// The display refresh assumed when the display does not tell its own.
+constexpr int kDefaultRefreshHz = 60;
+
 // Translations from SDL input to the toolkit's numbers.
 int toolkitKeyCode(SDL_Keycode key);     // 0 for keys the toolkit has no code for
 int toolkitShift(Uint16 sdlMod);          // vbShiftMask | vbCtrlMask | vbAltMask

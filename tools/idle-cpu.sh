@@ -1,43 +1,197 @@
 #!/bin/bash
-# The CPU an open window with a 1000 ms timer uses while idle: the demo program under Xvfb,
-# its CPU time over 10 s from /proc, as a percentage of one core. Target: under 1 %.
-# Usage: tools/idle-cpu.sh [bin dir]   (default: build/bin of this checkout)
+# CPU use while the player reads or thinks: the real game left in each state the data can leave
+# it waiting in, side by side with an SDL window that only waits for events (the floor), each
+# under its own Xvfb, over the same 10 s. The CPU time of each program comes from /proc, as a
+# percentage of one core. The states are small variants of the demo world, made in a temp folder:
+#   view          a view with nothing going on
+#   conversation  a talk whose opening script ran "beigt-info" (a 1 ms message timer)
+#   movie         a movie left ticking after "naak" (no "viss" to end it)
+#   message       a 70 ms message kept up by a talk's speech bubble
+#   sheet         the character sheet shown ("p"), its clock running
+#   timer-1s      the forms demo window with a 1000 ms timer
+# Target: every game state at most 3 % of a core and at most 3x the floor; view, message and
+# sheet at most 1 %; the 1000 ms timer under 1 %. Exits 1 when a target is missed.
+# Usage: tools/idle-cpu.sh [bin dir] [shots dir]   (default: build/bin of this checkout; with a
+# shots dir, a screenshot of each state is kept there, to see that each state was reached)
 set -euo pipefail
+SECONDS_MEASURED=10
 
-if [[ ${1:-} != --inside ]]; then
-    BIN=${1:-$(cd "$(dirname "$0")/.." && pwd)/build/bin}
-    for tool in xvfb-run xdotool; do
-        command -v "$tool" >/dev/null || { echo "$tool is missing; run the setup script" >&2; exit 1; }
-    done
-    [[ -x $BIN/forms_window_demo ]] || { echo "$BIN/forms_window_demo not built" >&2; exit 1; }
-    WORK=$(mktemp -d)
-    trap 'rm -rf "$WORK"' EXIT
-    exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --inside "$BIN" "$WORK"
+# ---------------------------------------------------------------- inside one X server
+if [[ ${1:-} == --inside ]]; then
+    # --inside <out prefix> <folder> <input> <program> [args...]: starts the program in the
+    # folder, gives the input once its window shows, and waits for its end.
+    out=$2 dir=$3 input=$4
+    shift 4
+    export SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy
+    cd "$dir"
+    "$@" > "$out.stdout" 2> "$out.stderr" &
+    pid=$!
+    trap 'kill "$pid" 2>/dev/null || true' EXIT
+    wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^(Tuvolk|Forms window demo)$' | head -1)
+    [[ -n $wid ]] || { echo "no window" > "$out.failed"; exit 1; }
+    sleep 1
+    if [[ $input == sheet ]]; then
+        xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
+        xdotool mousemove --window "$wid" 400 300 click 1
+        sleep 0.5
+        xdotool key p
+    fi
+    echo "$pid" > "$out.pid"
+    wait "$pid" || true
+    trap - EXIT
+    exit 0
 fi
 
-BIN=$2
-WORK=$3
-SECONDS_MEASURED=10
-export SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy
+# ---------------------------------------------------------------- the states
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+BIN=$(cd "${1:-$ROOT/build/bin}" && pwd)
+SHOTS=${2:-}
+for tool in xvfb-run xdotool; do
+    command -v "$tool" >/dev/null || { echo "$tool is missing; run the setup script" >&2; exit 1; }
+done
+for prog in Tuvolk forms_window_demo; do
+    [[ -x $BIN/$prog ]] || { echo "$BIN/$prog not built" >&2; exit 1; }
+done
+[[ -z $SHOTS ]] || { mkdir -p "$SHOTS"; SHOTS=$(cd "$SHOTS" && pwd); }
 
-"$BIN/forms_window_demo" "$WORK/events.log" --timer &
-PID=$!
-trap 'kill "$PID" 2>/dev/null || true' EXIT
-timeout 20 xdotool search --sync --onlyvisible --name '^Forms window demo$' >/dev/null
-sleep 2  # past the start-up work
+WORK=$(mktemp -d)
+E2E_TMP=$WORK
+# shellcheck source=../tests/e2e/lib/harness.sh
+source "$ROOT/tests/e2e/lib/harness.sh"  # crlf_append, ini_put
+set -e
 
-# utime + stime, fields 14 and 15 of /proc/<pid>/stat (after the command name in parentheses).
-cpu_ticks() { sed 's/.*) //' "/proc/$PID/stat" | awk '{ print $12 + $13 }'; }
+# A copy of the demo world starting at a view of our own; prints the folder.
+world() { # name start-view
+    local dir="$WORK/$1"
+    mkdir -p "$dir"
+    cp -r "$ROOT/data/demo/." "$dir/"
+    cp "$BIN/Tuvolk" "$dir/Tuvolk"
+    crlf_append "$dir/Galvenais.dat" <<'EOF'
 
-before=$(cpu_ticks)
-ticks_before=$(grep -c '^tick' "$WORK/events.log" || true)
+[klusums]
+bilde=Att\Mols.jpg
+daudzums=0
+klusumskom0=[mieriigs]=1
+lauk_sk=0
+
+[saruna]
+bilde=Att\Mezs.jpg
+daudzums=0
+sarunakom0=runa(Vecis)
+lauk_sk=0
+
+[kino]
+bilde=Att\Maaja.jpg
+daudzums=0
+kinokom0=filma(Bezgaliiga)
+lauk_sk=0
+
+[Bezgaliiga]
+solis0=naak
+
+[zinja]
+bilde=Att\Mezs.jpg
+daudzums=1
+zinjakom0=zin-A
+zinjakom1=runa(Vecis)
+lauk_sk=0
+EOF
+    ini_put "$dir/Sala.ini" index skats "$2"
+    echo "$dir"
+}
+
+names=() outs=()
+start() { # name folder input program [args...]
+    local name=$1 dir=$2 input=$3 out="$WORK/$1"
+    shift 3
+    names+=("$name")
+    outs+=("$out")
+    xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1024x768x24" \
+        bash "$0" --inside "$out" "$dir" "$input" "$@" > /dev/null 2>&1 &
+    sleep 0.3  # lets each server take its display before the next looks for a free one
+}
+
+mkdir -p "$WORK/floor" "$WORK/timer-1s"
+start floor "$WORK/floor" none "$BIN/forms_window_demo" "$WORK/floor/events.log"
+start timer-1s "$WORK/timer-1s" none "$BIN/forms_window_demo" "$WORK/timer-1s/events.log" --timer
+
+dir=$(world view klusums)
+start view "$dir" none ./Tuvolk
+
+dir=$(world conversation saruna)
+ini_put "$dir/Runas.dat" Vecis saciitaiskom0 beigt-info
+start conversation "$dir" none ./Tuvolk
+
+dir=$(world movie kino)
+start movie "$dir" none ./Tuvolk
+
+# One letter at 69 ms a letter, and 1: a 70 ms message. The talk's opening script shows another
+# message while the bubble is up, which restarts that timer and keeps the message up.
+dir=$(world message zinja)
+ini_put "$dir/config.tvk" uzstaad Vlas 69
+ini_put "$dir/Runas.dat" Vecis saciitaiskom0 "zin-B"
+start message "$dir" none ./Tuvolk
+
+dir=$(world sheet klusums)
+start sheet "$dir" sheet ./Tuvolk
+
+pids=()
+cleanup() {
+    for p in "${pids[@]}"; do kill -TERM "$p" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+for i in "${!names[@]}"; do
+    for _ in $(seq 150); do
+        [[ -s ${outs[$i]}.pid || -e ${outs[$i]}.failed ]] && break
+        sleep 0.2
+    done
+    [[ -s ${outs[$i]}.pid ]] || { echo "${names[$i]}: the program did not start: $(cat "${outs[$i]}".stderr 2>/dev/null)" >&2; exit 1; }
+    pids+=("$(cat "${outs[$i]}.pid")")
+done
+sleep 3  # past the start-up work and the opening messages
+
+# Nanoseconds on a CPU, summed over the program's threads: the first field of each thread's
+# schedstat (exact, where the clock-tick counts of /proc/<pid>/stat are 10 ms samples).
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%d", s }'; }
+before=()
+for p in "${pids[@]}"; do before+=("$(cpu_ns "$p")"); done
 sleep "$SECONDS_MEASURED"
-after=$(cpu_ticks)
-ticks_after=$(grep -c '^tick' "$WORK/events.log" || true)
+after=()
+for p in "${pids[@]}"; do after+=("$(cpu_ns "$p")"); done
 
-hz=$(getconf CLK_TCK)
-percent=$(awk -v d=$((after - before)) -v hz="$hz" -v s="$SECONDS_MEASURED" 'BEGIN { printf "%.2f", d / hz / s * 100 }')
-echo "idle window with a 1000 ms timer: ${percent} % of one core over ${SECONDS_MEASURED} s ($((ticks_after - ticks_before)) timer ticks)"
-kill -TERM "$PID" && wait "$PID" || true  # SDL takes the signal as a close request
-trap - EXIT
-awk -v p="$percent" 'BEGIN { exit !(p < 1.0) }' || { echo "over the 1 % target" >&2; exit 1; }
+if [[ -n $SHOTS ]]; then
+    for i in "${!names[@]}"; do
+        env=$(tr '\0' '\n' < "/proc/${pids[$i]}/environ")
+        DISPLAY=$(sed -n 's/^DISPLAY=//p' <<< "$env") XAUTHORITY=$(sed -n 's/^XAUTHORITY=//p' <<< "$env") \
+            /usr/bin/import -window root "$SHOTS/${names[$i]}.png" || true
+    done
+fi
+
+percent() { awk -v d="$1" -v s="$SECONDS_MEASURED" 'BEGIN { printf "%.2f", d / 1e9 / s * 100 }'; }
+floor=$(percent $((after[0] - before[0])))
+status=0
+printf '%-14s %8s  %s\n' state "% core" "target"
+for i in "${!names[@]}"; do
+    name=${names[$i]}
+    p=$(percent $((after[i] - before[i])))
+    case $name in
+        floor) limit="" ;;
+        view | message | sheet | timer-1s) limit=1 ;;
+        *) limit=3 ;;
+    esac
+    verdict=""
+    if [[ -n $limit ]]; then
+        # At most the limit and 3x the floor; a floor under 0.05 % counts as 0.05 %.
+        if awk -v p="$p" -v l="$limit" -v f="$floor" 'BEGIN { if (f < 0.05) f = 0.05; exit !(p <= l && p <= 3 * f) }'; then
+            verdict="<= $limit % and <= 3x floor: ok"
+        else
+            verdict="<= $limit % and <= 3x floor: MISSED"
+            status=1
+        fi
+    fi
+    printf '%-14s %8s  %s\n' "$name" "$p" "$verdict"
+done
+exit $status

@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -228,6 +229,24 @@ TEST_F(SdlBackendTest, TimersWaitWhileABoxIsOpen) {
     EXPECT_EQ(ticks, 0);
     Application::instance().fireDueTimers();
     EXPECT_EQ(ticks, 1) << "a late timer ticks once, not once for each missed interval";
+}
+
+// On the real clock "1 ms" means as soon as the clock can: the tick is due at the floor.
+TEST_F(SdlBackendTest, AShortTimerIsDueAtTheClockFloor) {
+    Application& app = Application::instance();
+    Timer& clock = the<Desk>().clock;
+    for (int interval : {1, kTimerFloorMs - 1, kTimerFloorMs, kTimerFloorMs + 25}) {
+        SCOPED_TRACE(interval);
+        clock.Enabled = false;
+        clock.Interval = interval;
+        const long long before = app.now();
+        clock.Enabled = true;
+        const long long after = app.now();
+        const long long period = std::max(interval, kTimerFloorMs);
+        EXPECT_GE(clock.dueAt(), before + period);
+        EXPECT_LE(clock.dueAt(), after + period);
+        EXPECT_EQ(clock.Interval.get(), interval);
+    }
 }
 
 TEST_F(SdlBackendTest, WaitsForTheDeadlineAndTheLoopRunsTimers) {
