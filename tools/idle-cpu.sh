@@ -2,7 +2,8 @@
 # CPU use while the player reads or thinks: the real game left in each state the data can leave
 # it waiting in, side by side with an SDL window that only waits for events (the floor), each
 # under its own Xvfb, over the same 10 s. The CPU time of each program comes from /proc, as a
-# percentage of one core. The states are small variants of the demo world, made in a temp folder:
+# percentage of one core, with the main thread's share (the forms loop) and how often it woke.
+# The states are small variants of the demo world, made in a temp folder:
 #   view          a view with nothing going on
 #   conversation  a talk whose opening script ran "beigt-info" (a 1 ms message timer)
 #   movie         a movie left ticking after "naak" (no "viss" to end it)
@@ -10,7 +11,7 @@
 #   sheet         the character sheet shown ("p"), its clock running
 #   timer-1s      the forms demo window with a 1000 ms timer
 # Target: every game state at most 3 % of a core and at most 3x the floor; view, message and
-# sheet at most 1 %; the 1000 ms timer under 1 %. Exits 1 when a target is missed.
+# sheet at most 1 %; the 1000 ms timer at most 1 %. Exits 1 when a target is missed.
 # Usage: tools/idle-cpu.sh [bin dir] [shots dir]   (default: build/bin of this checkout; with a
 # shots dir, a screenshot of each state is kept there, to see that each state was reached)
 set -euo pipefail
@@ -153,14 +154,25 @@ for i in "${!names[@]}"; do
 done
 sleep 3  # past the start-up work and the opening messages
 
-# Nanoseconds on a CPU, summed over the program's threads: the first field of each thread's
-# schedstat (exact, where the clock-tick counts of /proc/<pid>/stat are 10 ms samples).
-cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%d", s }'; }
+# Per program, from each thread's schedstat (exact, where /proc/<pid>/stat counts 10 ms clock
+# ticks) and status: nanoseconds on a CPU over all its threads, those of the main thread (the
+# forms loop), and the main thread's wake-ups (voluntary context switches). SDL's audio thread
+# feeds the open sound device even in silence, so the game never gets down to the floor.
+usage() {
+    local t total=0 main=0 wakes=0 ns
+    for t in /proc/"$1"/task/*; do
+        read -r ns _ < "$t/schedstat" 2>/dev/null || continue
+        total=$((total + ns))
+    done
+    read -r main _ < "/proc/$1/task/$1/schedstat"
+    wakes=$(sed -n 's/^voluntary_ctxt_switches:[[:space:]]*//p' "/proc/$1/task/$1/status")
+    echo "$total $main $wakes"
+}
 before=()
-for p in "${pids[@]}"; do before+=("$(cpu_ns "$p")"); done
+for p in "${pids[@]}"; do before+=("$(usage "$p")"); done
 sleep "$SECONDS_MEASURED"
 after=()
-for p in "${pids[@]}"; do after+=("$(cpu_ns "$p")"); done
+for p in "${pids[@]}"; do after+=("$(usage "$p")"); done
 
 if [[ -n $SHOTS ]]; then
     for i in "${!names[@]}"; do
@@ -171,12 +183,18 @@ if [[ -n $SHOTS ]]; then
 fi
 
 percent() { awk -v d="$1" -v s="$SECONDS_MEASURED" 'BEGIN { printf "%.2f", d / 1e9 / s * 100 }'; }
-floor=$(percent $((after[0] - before[0])))
+read -r t0 _ _ <<< "${before[0]}"
+read -r t1 _ _ <<< "${after[0]}"
+floor=$(percent $((t1 - t0)))
 status=0
-printf '%-14s %8s  %s\n' state "% core" "target"
+printf '%-14s %7s %12s %12s  %s\n' state "% core" "main thread" "its wakes/s" "target: % core"
 for i in "${!names[@]}"; do
     name=${names[$i]}
-    p=$(percent $((after[i] - before[i])))
+    read -r t0 m0 w0 <<< "${before[$i]}"
+    read -r t1 m1 w1 <<< "${after[$i]}"
+    p=$(percent $((t1 - t0)))
+    main=$(percent $((m1 - m0)))
+    wakes=$(awk -v w=$((w1 - w0)) -v s="$SECONDS_MEASURED" 'BEGIN { printf "%.1f", w / s }')
     case $name in
         floor) limit="" ;;
         view | message | sheet | timer-1s) limit=1 ;;
@@ -186,12 +204,12 @@ for i in "${!names[@]}"; do
     if [[ -n $limit ]]; then
         # At most the limit and 3x the floor; a floor under 0.05 % counts as 0.05 %.
         if awk -v p="$p" -v l="$limit" -v f="$floor" 'BEGIN { if (f < 0.05) f = 0.05; exit !(p <= l && p <= 3 * f) }'; then
-            verdict="<= $limit % and <= 3x floor: ok"
+            verdict="<= $limit and <= 3x floor: ok"
         else
-            verdict="<= $limit % and <= 3x floor: MISSED"
+            verdict="<= $limit and <= 3x floor: MISSED"
             status=1
         fi
     fi
-    printf '%-14s %8s  %s\n' "$name" "$p" "$verdict"
+    printf '%-14s %7s %12s %12s  %s\n' "$name" "$p" "$main" "$wakes" "$verdict"
 done
 exit $status
