@@ -124,6 +124,13 @@ TEST_F(RedrawTest, OnlyAChangeThatShowsDraws) {
         {"another picture", [&](Scene& s) { s.photo.Picture = blue; }, 1},
         {"a picture box's picture", [&](Scene& s) { s.canvas.Picture = blue; }, 1},
         {"a picture taken away", [](Scene& s) { s.photo.Picture = nullptr; }, 1},
+        // The new picture may come where the freed one was, unless the drawn one is still held.
+        {"a picture freed and another made in its place",
+         [](Scene& s) {
+             s.photo.Picture = nullptr;
+             s.photo.Picture = solid(0xFF00FF00);
+         },
+         1},
         {"a list item added", [](Scene& s) { s.list.AddItem("triis"); }, 1},
         {"a list item changed", [](Scene& s) { s.list.SetList(0, "nulle"); }, 1},
         {"the chosen list entry", [](Scene& s) { s.list.ListIndex = 1; }, 1},
