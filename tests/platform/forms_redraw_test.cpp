@@ -245,15 +245,14 @@ TEST_F(RedrawTest, AOneMillisecondTimerTicksAtTheFloorOfAWallClockAndEveryStepOf
         const char* what;
         int floor;
         int interval;
-        long long firstDue;
-        std::vector<long long> ticksAt;  // over the first 50 ms, the test advancing 1 ms at a time
+        long long period;  // the timer is due that long after it starts, and ticks at that rate
     };
     const Case cases[] = {
-        {"test clock, 1 ms", 0, 1, 1, {}},
-        {"test clock, 7 ms", 0, 7, 7, {7, 14, 21, 28, 35, 42, 49}},
-        {"wall clock, 1 ms", 16, 1, 16, {16, 32, 48}},
-        {"wall clock, 15 ms", 16, 15, 16, {16, 32, 48}},
-        {"wall clock, 20 ms: above the floor", 16, 20, 20, {20, 40}},
+        {"test clock, 1 ms", 0, 1, 1},
+        {"test clock, 7 ms", 0, 7, 7},
+        {"wall clock, 1 ms", 16, 1, 16},
+        {"wall clock, 15 ms", 16, 15, 16},
+        {"wall clock, 20 ms: above the floor", 16, 20, 20},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -266,12 +265,11 @@ TEST_F(RedrawTest, AOneMillisecondTimerTicksAtTheFloorOfAWallClockAndEveryStepOf
         s.onTick = [&](int) { at.push_back(app.now()); };
         s.tick.Interval = c.interval;
         s.tick.Enabled = true;
-        EXPECT_EQ(s.tick.dueAt(), c.firstDue);
+        EXPECT_EQ(s.tick.dueAt(), c.period);
         EXPECT_EQ(s.tick.Interval.get(), c.interval) << "the program reads back what it set";
         for (int i = 0; i < 50; ++i) app.advance(1);
-        std::vector<long long> want = c.ticksAt;
-        if (c.interval == 1 && c.floor == 0)
-            for (long long t = 1; t <= 50; ++t) want.push_back(t);
+        std::vector<long long> want;
+        for (long long t = c.period; t <= 50; t += c.period) want.push_back(t);
         EXPECT_EQ(at, want);
     }
 }
