@@ -29,6 +29,7 @@ struct Scene : Form {
     PictureBox canvas{*this, "canvas"};
     ListBox list{*this, "list"};
     TextBox name{*this, "name"};
+    TextBox notes{*this, "notes"};
     Line rule{*this, "rule"};
     CommandButton ok{*this, "ok"};
     Frame panel{*this, "panel"};
@@ -51,6 +52,10 @@ struct Scene : Form {
         list.AddItem("viens");
         list.AddItem("divi");
         name.Move(0, 3300, 3000, 300);
+        notes.Move(3000, 3300, 1500, 600);
+        notes.MultiLine = true;
+        notes.ScrollBars = vbVertical;
+        notes.Text = "Viens divi triis chetri pieci seshi septinji astonji devinji desmit vienpadsmit";
         rule.X2 = 9000;
         rule.Y1 = rule.Y2 = 4000;
         ok.Move(6000, 4500, 1200, 450);
@@ -136,6 +141,8 @@ TEST_F(RedrawTest, OnlyAChangeThatShowsDraws) {
         {"the chosen list entry", [](Scene& s) { s.list.ListIndex = 1; }, 1},
         {"a text typed", [](Scene& s) { s.name.Text = "Janis"; }, 1},
         {"the caret into the text box", [](Scene& s) { s.name.SetFocus(); }, 1},
+        {"a long text scrolled down", [](Scene& s) { s.notes.ScrollBy(1); }, 1},
+        {"a text at its top scrolled up", [](Scene& s) { s.notes.ScrollBy(-1); }, 0},
         {"a control moved", [](Scene& s) { s.ok.Move(6015, 4500); }, 1},
         {"a control resized", [](Scene& s) { s.ok.Width = 1500; }, 1},
         {"a control hidden", [](Scene& s) { s.ok.Visible = false; }, 1},
