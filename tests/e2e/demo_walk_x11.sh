@@ -15,8 +15,13 @@ e2e_start_x "$dir"
 
 echo "== the first view is on screen"
 # The shore's picture in the view's rectangle (the view's top edge is 200 twips = 13 pixels
-# down). The message panel covers a part of it, so most pixels, not all, must match.
-read -r close mean < <("$E2E_XSHOT" "$E2E_WID" "$dir/Att/Krasts.jpg" 0 13 "$E2E_TMP/first.bmp" | tr -d 'a-z=')
+# down). The message panel covers a part of it, so most pixels, not all, must match. The window
+# shows before the game has loaded its world, which takes longer on a busy machine: wait for it.
+for _ in $(seq 40); do
+    read -r close mean < <("$E2E_XSHOT" "$E2E_WID" "$dir/Att/Krasts.jpg" 0 13 "$E2E_TMP/first.bmp" | tr -d 'a-z=')
+    awk -v c="$close" 'BEGIN { exit !(c >= 0.85) }' && break
+    sleep 0.5
+done
 echo "close=$close mean=$mean"
 awk -v c="$close" 'BEGIN { exit !(c >= 0.85) }' && pass "the shore shows ($close of pixels)" \
     || fail "the first view does not show the shore: $close of pixels match, mean difference $mean"
