@@ -13,6 +13,10 @@ class SKATS : public forms::Form {
 public:
     SKATS();
 
+    // The view's picture area (twips); the bag and its neighbours' screens lie over it exactly.
+    static constexpr int viewWidth = 12015;
+    static constexpr int viewHeight = 8445;
+
     // ---------------------------------------------------------------- window, save panel (SKATS.cpp)
     forms::Frame jaanee{*this, "jaanee"};
     forms::TextBox Vieta{*this, "Vieta"};

@@ -36,8 +36,8 @@ KARS::KARS() : Form("KARS") {
 // the black strip below.
 void KARS::design() {
     Caption = "Ciinja";
-    Width = 12015;
-    Height = 8445;
+    Width = SKATS::viewWidth;
+    Height = SKATS::viewHeight;
     BackColor = 0x000000;
 
     Bilde.Move(0, 0, Width, bildeHeight);

@@ -7,6 +7,7 @@
 #include "PT.h"
 #include "pamati.h"
 #include "picture.h"
+#include "screens.h"
 #include "soma.h"
 
 namespace {
@@ -75,9 +76,9 @@ void attributePoolLine(PT& pt) {
     pt.INFO.Text += " Tev vehl ir " + text(pt.attributePoints) + "lielie ihpashibu punkti.";
 }
 
-// Pixels of the background picture to twips; tools/make-sheet-art.sh draws the circles and
-// callouts at these places.
-constexpr int px(int pixels) { return pixels * forms::TwipsPerPixel; }
+// Places in pixels of the background picture: tools/make-sheet-art.sh draws the circles and
+// callouts there.
+using screens::px;
 
 }  // namespace
 
@@ -91,9 +92,7 @@ void PT::design() {
 
     auto value = [](forms::Label& l, int left, int top, int width, int height, bool onWood) {
         l.Move(left, top, width, height);
-        l.Alignment = 2;
-        l.Font.bold = true;
-        l.BackStyle = onWood ? 1 : 0;
+        screens::styleLabel(l, 2, true, onWood);
         l.BackColor = 0xFFFFFF;
     };
     // Attributes, in the large circle at the top left.

@@ -4,12 +4,13 @@
 #include "INISprt.h"
 #include "SKATS.h"
 #include "picture.h"
+#include "screens.h"
 #include "soma.h"
 
 // As large as the world view's picture area: the openers lay the screen over the view.
 SlotScreen::SlotScreen(std::string name) : Form(std::move(name)) {
-    Width = 12015;
-    Height = 8445;
+    Width = SKATS::viewWidth;
+    Height = SKATS::viewHeight;
     BackColor = 0x000000;
     for (forms::Label* l : {&Kas, &spec}) l->Font.name = "OCR A Extended";
     Atpakalj.Picture = platform::OwnPicture("kaste_bulta.png");
@@ -85,10 +86,8 @@ void SlotScreen::textLabel(forms::Label& l, int left, int top, int width, int he
     l.Caption = caption;
     l.Font.name = "OCR A Extended";
     l.Font.size = size;
-    l.Font.bold = true;
     l.ForeColor = colour;
-    l.BackStyle = 0;
-    l.Alignment = alignment;
+    screens::styleLabel(l, alignment, true);
 }
 
 void SlotScreen::readSlots(const std::string& file, const std::string& keyWord) {

@@ -1,13 +1,15 @@
 #include "soma.h"
 
 #include "INISprt.h"
+#include "SKATS.h"
 #include "files.h"
 #include "pamati.h"
 #include "picture.h"
+#include "screens.h"
 
 namespace {
 
-constexpr int px(int pixels) { return pixels * forms::TwipsPerPixel; }
+using screens::px;
 
 void place(forms::Control& c, int left, int top, int width, int height) {
     c.Move(px(left), px(top), px(width), px(height));
@@ -15,9 +17,7 @@ void place(forms::Control& c, int left, int top, int width, int height) {
 
 void textLabel(forms::Label& l, const std::string& caption, int alignment, bool bold) {
     l.Caption = caption;
-    l.BackStyle = 0;
-    l.Alignment = alignment;
-    l.Font.bold = bold;
+    screens::styleLabel(l, alignment, bold);
 }
 
 }  // namespace
@@ -44,8 +44,8 @@ forms::Line& soma::linija(int N) {
 // The layout is in pixels of the world view's 801 x 563 rectangle; the art in
 // tools/make-bag-art.sh draws its frames at the same places.
 void soma::design() {
-    Width = 12015;
-    Height = 8445;
+    Width = SKATS::viewWidth;
+    Height = SKATS::viewHeight;
     BackColor = 0x000000;
 
     place(somis, 30, 20, 741, 523);
