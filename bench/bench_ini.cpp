@@ -40,7 +40,7 @@ public:
     }
     std::string put(const std::string& name, const std::string& text) const {
         std::ofstream(path_ / name, std::ios::binary) << text;
-        return platform::programFolderText() + "\\" + name;
+        return platform::programPath(name);
     }
 
 private:

@@ -57,16 +57,16 @@ void FONS::Form_Load() {
 
     // The files the index names stay in the program folder: a name that leads out names none.
     using platform::programPath;
-    pamati::indexFileName = ReadIni(programPath("index.tvk"), "index", "index", "!!!!error!!!");
+    pamati::indexFileName = ReadIni(programPath("index.tvk"), "index", "index", pamati::missingValue);
     const std::string indexFile = programPath(pamati::indexFileName);
     pamati::saveFilePath = programPath(ReadIni(indexFile, "current", "sinifile", "sinifile") + ".sag");
-    pamati::creaturesFilePath = programPath(ReadIni(indexFile, "index", "buut_dat", "!!!!error!!!"));
-    pamati::chestsFilePath = programPath(ReadIni(indexFile, "index", "kast_dat", "!!!!error!!!"));
-    pamati::dialogueFilePath = programPath(ReadIni(indexFile, "index", "runas_dat", "!!!!error!!!"));
-    pamati::mainDataFilePath = programPath(ReadIni(indexFile, "index", "galv_dat", "!!!!error!!!"));
+    pamati::creaturesFilePath = programPath(ReadIni(indexFile, "index", "buut_dat", pamati::missingValue));
+    pamati::chestsFilePath = programPath(ReadIni(indexFile, "index", "kast_dat", pamati::missingValue));
+    pamati::dialogueFilePath = programPath(ReadIni(indexFile, "index", "runas_dat", pamati::missingValue));
+    pamati::mainDataFilePath = programPath(ReadIni(indexFile, "index", "galv_dat", pamati::missingValue));
     pamati::saveCopyFilePath = pamati::saveFilePath;
-    pamati::itemsFilePath = programPath(ReadIni(indexFile, "index", "prieks", "!!!!error!!!"));
-    const std::string startView = ReadIni(indexFile, "index", "skats", "!!!!error!!!");
+    pamati::itemsFilePath = programPath(ReadIni(indexFile, "index", "prieks", pamati::missingValue));
+    const std::string startView = ReadIni(indexFile, "index", "skats", pamati::missingValue);
     pamati::requestedView = ReadIni(pamati::saveFilePath, "Viskas", "skats", startView);
 
     skats.uzskats();

@@ -22,8 +22,8 @@ const char* const kAskEnd = "Beigt spehli?...";
 
 SKATS::SKATS() : Form("SKATS") {
     Caption = "Tuvolk";
-    Width = 12015;
-    Height = 8445;
+    Width = viewWidth;
+    Height = viewHeight;
     KeyPreview = true;
     MouseIcon = platform::OwnPicture("skats_kursors.png");
     Komandu_liste.Visible = false;
@@ -173,7 +173,7 @@ void SKATS::Form_MouseUp(int Button, int, float X, float Y) {
 
 void SKATS::recordView() {
     WriteIni(pamati::saveFilePath, "Viskas", "bilde",
-             ReadIni(pamati::mainDataFilePath, pamati::activeView, "bilde", "!!!!error!!!"));
+             ReadIni(pamati::mainDataFilePath, pamati::activeView, "bilde", pamati::missingValue));
     WriteIni(pamati::saveFilePath, "Viskas", "skats", pamati::activeView);
 }
 
@@ -255,7 +255,7 @@ void SKATS::Form_QueryUnload(int&, int) {
 }
 
 void SKATS::Form_Unload(int&) {
-    SKAN(platform::programFolderText() + "\\kl.wav");
+    SKAN(platform::programPath("kl.wav"));
     recordView();
     FONS& fons = forms::the<FONS>();
     WriteIni(pamati::saveFilePath, "Stringi", "rokapalabi", fons.rokaLabah.Caption);

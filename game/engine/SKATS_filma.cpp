@@ -11,17 +11,8 @@
 
 namespace {
 
-// A step's argument, after the evaluator has had it, as the text it stands for.
-std::string valueText(const ScriptValue& v) {
-    switch (v.kind) {
-        case ScriptValue::Kind::Text: return v.text;
-        case ScriptValue::Kind::Number: return pamati::PlainNumberText(v.number);
-        default: return "";
-    }
-}
-
 double valueNumber(const ScriptValue& v) {
-    return v.kind == ScriptValue::Kind::Number ? v.number : pamati::LenientNumber(valueText(v));
+    return v.kind == ScriptValue::Kind::Number ? v.number : pamati::LenientNumber(v.asText());
 }
 
 // The timer counts in 32 bits; a longer or negative wait is held at what it can do.
@@ -48,7 +39,7 @@ void SKATS::designMovies() { laiks.OnTimer = [this] { laiks_Timer(); }; }
 
 void SKATS::filma() {
     const std::string line = ReadIni(pamati::mainDataFilePath, movieSection,
-                                     "solis" + pamati::PlainNumberText(movieStep), "!!!!error!!!");
+                                     "solis" + pamati::PlainNumberText(movieStep), pamati::missingValue);
     auto evaluate = [this](std::string text) {
         scriptValue = ScriptValue::Text(std::move(text));
         maini();
@@ -67,14 +58,14 @@ void SKATS::filma() {
         if (bracketed(line, 6, arg)) {
             evaluate(arg);
             try {
-                Picture = platform::LoadPicture(platform::programPath(valueText(scriptValue)));
+                Picture = platform::LoadPicture(platform::programPath(scriptValue.asText()));
                 Info.Caption = "";
             } catch (const platform::PictureError&) {
             }
         }
     } else if (startsWith(line, "zin-")) {
         evaluate(line.substr(4));
-        Info.Caption = valueText(scriptValue);
+        Info.Caption = scriptValue.asText();
         fitMessage();
         paklaji.Visible = true;
         Info.Visible = true;
@@ -84,7 +75,7 @@ void SKATS::filma() {
         laiks.Interval = 1;
     } else if (startsWith(line, "viss")) {
         evaluate(line.size() > 5 ? line.substr(5) : "");
-        pamati::requestedView = valueText(scriptValue);
+        pamati::requestedView = scriptValue.asText();
         uzskats();
         return;
     }

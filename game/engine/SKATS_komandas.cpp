@@ -10,29 +10,7 @@
 #include "pamati.h"
 #include "soma.h"
 
-namespace {
-
-const char* const Missing = "!!!!error!!!";
-
-std::string valueText(const ScriptValue& v) {
-    switch (v.kind) {
-        case ScriptValue::Kind::Text: return v.text;
-        case ScriptValue::Kind::Number: return pamati::PlainNumberText(v.number);
-        default: return "";
-    }
-}
-
-// A file that the script names, below the program folder ("" when the name leads out of it).
-std::string dataPath(const std::string& name) { return platform::programPath(name); }
-
-}  // namespace
-
-// The text evaluated, as text.
-static std::string evaluated(SKATS& s, const std::string& text) {
-    s.scriptValue = ScriptValue::Text(text);
-    s.maini();
-    return valueText(s.scriptValue);
-}
+using pamati::missingValue;
 
 // After the keyword up to the first ")"; a line without one gives the rest of the line.
 static std::string bracketed(const SKATS& s) {
@@ -56,7 +34,7 @@ static std::string upToBar(const std::string& line, std::size_t from, std::size_
 
 void SKATS::kom_zin() {
     commandDone = true;
-    std::string message = evaluated(*this, restOfLine(*this));
+    std::string message = evaluateText(restOfLine(*this));
     std::string shown = pamati::ConvertDigraphs(message);
     Info.Caption = shown;
     showPanel(textCharacters(message));  // measured before conversion
@@ -66,17 +44,17 @@ void SKATS::kom_zin() {
 
 void SKATS::kom_skana() {
     commandDone = true;
-    SKAN(dataPath(evaluated(*this, bracketed(*this))));
+    SKAN(platform::programPath(evaluateText(bracketed(*this))));
 }
 
 void SKATS::kom_fskana() {
     commandDone = true;
-    bgSKAN(dataPath(evaluated(*this, bracketed(*this))));
+    bgSKAN(platform::programPath(evaluateText(bracketed(*this))));
 }
 
 void SKATS::kom_skal() {
     commandDone = true;
-    int value = pamati::LenientWholeNumber(evaluated(*this, bracketed(*this)));
+    int value = pamati::LenientWholeNumber(evaluateText(bracketed(*this)));
     Skal(std::clamp(value, 0, 100));
 }
 
@@ -85,23 +63,23 @@ void SKATS::kom_klusumu() { stopSKAN(); }
 void SKATS::kom_kars() {
     commandDone = true;
     // Named before the fight screen exists: its load reads the opponent.
-    pamati::currentOpponent = evaluated(*this, bracketed(*this));
+    pamati::currentOpponent = evaluateText(bracketed(*this));
     openFight(false);
 }
 
 void SKATS::kom_tirgus() {
     commandDone = true;
-    openMarket(evaluated(*this, bracketed(*this)));
+    openMarket(evaluateText(bracketed(*this)));
 }
 
 void SKATS::kom_kaste() {
     commandDone = true;
-    openContainer(evaluated(*this, bracketed(*this)), "", false);
+    openContainer(evaluateText(bracketed(*this)), "", false);
 }
 
 void SKATS::kom_runa() {
     commandDone = true;
-    pamati::talkPartner = evaluated(*this, bracketed(*this));
+    pamati::talkPartner = evaluateText(bracketed(*this));
     resumeIndex = commandIndex;
     saakt_sarunu();
 }
@@ -109,7 +87,7 @@ void SKATS::kom_runa() {
 void SKATS::kom_rnab() {
     commandDone = true;
     // Cut before the view's entry script reuses the runner's line.
-    std::string partner = evaluated(*this, bracketed(*this));
+    std::string partner = evaluateText(bracketed(*this));
     pamati::requestedView = conversationView;
     uzskats();
     pamati::talkPartner = partner;
@@ -127,7 +105,7 @@ void SKATS::kom_beigtInfo() {
 
 void SKATS::kom_skats() {
     commandDone = true;
-    pamati::requestedView = evaluated(*this, upToBar(commandLine, 2, 254));
+    pamati::requestedView = evaluateText(upToBar(commandLine, 2, 254));
     scriptPending = true;
     resumeIndex = commandIndex;
     // A conversation is on while the first reply line shows: the line's own flag is on at
@@ -138,20 +116,20 @@ void SKATS::kom_skats() {
 
 void SKATS::kom_indekss() {
     commandDone = true;
-    std::string name = evaluated(*this, upToBar(commandLine, 3, std::string::npos));
-    std::string index = dataPath(name);
-    if (ReadIni(index, "index", "galv_dat", Missing) == Missing) {
+    std::string name = evaluateText(upToBar(commandLine, 3, std::string::npos));
+    std::string index = platform::programPath(name);
+    if (ReadIni(index, "index", "galv_dat", missingValue) == missingValue) {
         pamati::requestedView = "navfaila";
         uzskats();
         return;
     }
     pamati::indexFileName = name;
-    pamati::creaturesFilePath = dataPath(ReadIni(index, "index", "buut_dat", Missing));
-    pamati::chestsFilePath = dataPath(ReadIni(index, "index", "kast_dat", Missing));
-    pamati::dialogueFilePath = dataPath(ReadIni(index, "index", "runas_dat", Missing));
-    pamati::mainDataFilePath = dataPath(ReadIni(index, "index", "galv_dat", Missing));
-    pamati::itemsFilePath = dataPath(ReadIni(index, "index", "prieks", Missing));
-    pamati::requestedView = ReadIni(index, "index", "skats", Missing);
+    pamati::creaturesFilePath = platform::programPath(ReadIni(index, "index", "buut_dat", missingValue));
+    pamati::chestsFilePath = platform::programPath(ReadIni(index, "index", "kast_dat", missingValue));
+    pamati::dialogueFilePath = platform::programPath(ReadIni(index, "index", "runas_dat", missingValue));
+    pamati::mainDataFilePath = platform::programPath(ReadIni(index, "index", "galv_dat", missingValue));
+    pamati::itemsFilePath = platform::programPath(ReadIni(index, "index", "prieks", missingValue));
+    pamati::requestedView = ReadIni(index, "index", "skats", missingValue);
     uzskats();
 }
 
@@ -172,9 +150,9 @@ void SKATS::kom_laiksSolis() {
     if (blank1 == std::string::npos) return;
     std::size_t blank2 = commandLine.find(' ', blank1 + 1);
     if (blank2 == std::string::npos) return;
-    int n = pamati::LenientWholeNumber(evaluated(*this, commandLine.substr(from, blank1 - from)));
-    std::string step = evaluated(*this, commandLine.substr(blank1 + 1, blank2 - blank1 - 1));
-    std::string command = evaluated(*this, commandLine.substr(blank2 + 1));
+    int n = pamati::LenientWholeNumber(evaluateText(commandLine.substr(from, blank1 - from)));
+    std::string step = evaluateText(commandLine.substr(blank1 + 1, blank2 - blank1 - 1));
+    std::string command = evaluateText(commandLine.substr(blank2 + 1));
     std::string clock = "pulkstenis" + pamati::PlainNumberText(n);
     WriteIni(pamati::mainDataFilePath, clock, "solis" + step, command);
     int count = pamati::LenientWholeNumber(ReadIni(pamati::mainDataFilePath, clock, "skaits", "0"));
@@ -184,7 +162,7 @@ void SKATS::kom_laiksSolis() {
 // "laiks(ms)N": alarm N, its number ending at the next blank.
 void SKATS::kom_laiks() {
     commandDone = true;
-    double ms = pamati::RoundHalfEven(pamati::LenientNumber(evaluated(*this, bracketed(*this))));
+    double ms = pamati::RoundHalfEven(pamati::LenientNumber(evaluateText(bracketed(*this))));
     ms = std::clamp(ms, 0.0, static_cast<double>(INT_MAX));
     std::size_t close = commandLine.find(')', commandPrefix.size());
     std::string number;
@@ -192,7 +170,7 @@ void SKATS::kom_laiks() {
         std::size_t end = commandLine.find(' ', close + 1);
         number = commandLine.substr(close + 1, end == std::string::npos ? std::string::npos : end - close - 1);
     }
-    int n = pamati::LenientWholeNumber(evaluated(*this, number));
+    int n = pamati::LenientWholeNumber(evaluateText(number));
 
     auto& timer = pamatlaiks[n];
     if (!timer) {
@@ -211,8 +189,8 @@ void SKATS::kom_aizvieto() {
     std::size_t comma = commandLine.find(',', from);
     if (comma == std::string::npos) return;
     std::size_t end = commandLine.find_first_of("; ", comma + 1);
-    replaceOld = evaluated(*this, commandLine.substr(from, comma - from));
-    replaceNew = evaluated(*this, commandLine.substr(comma + 1, end == std::string::npos ? std::string::npos
+    replaceOld = evaluateText(commandLine.substr(from, comma - from));
+    replaceNew = evaluateText(commandLine.substr(comma + 1, end == std::string::npos ? std::string::npos
                                                                                          : end - comma - 1));
     forms::ListBox& list = forms::the<soma>().saraksts;
     for (int i = 0; i < 50 && i < list.ListCount(); ++i) {
@@ -225,30 +203,26 @@ void SKATS::kom_aizvieto() {
 
 void SKATS::kom_somah() {
     commandDone = true;
-    pickedItem = evaluated(*this, restOfLine(*this));
+    pickedItem = evaluateText(restOfLine(*this));
     somah();
 }
 
 void SKATS::kom_izm() {
     commandDone = true;
-    std::string item = evaluated(*this, bracketed(*this));
+    std::string item = evaluateText(bracketed(*this));
     const std::string& file = pamati::mainDataFilePath;
     const std::string& view = pamati::activeView;
-    auto put = [this](int i, const std::string& line) {
-        if (i < Komandu_liste.ListCount()) Komandu_liste.SetList(i, line);
-        else Komandu_liste.AddItem(line);
-    };
-    put(0, ReadIni(file, view, item + "kom0", ""));
+    setCommandLine(0, ReadIni(file, view, item + "kom0", ""));
     for (int i = 1; i < 1024; ++i) {
         std::string line = ReadIni(file, view, item + "kom" + pamati::PlainNumberText(i), "stop");
         if (line == "stop" || line == " ") break;
-        put(i, line);
+        setCommandLine(i, line);
     }
 }
 
 void SKATS::kom_filma() {
     commandDone = true;
-    movieSection = evaluated(*this, bracketed(*this));
+    movieSection = evaluateText(bracketed(*this));
     movieStep = 0;
     filma();
 }

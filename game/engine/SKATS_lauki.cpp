@@ -13,7 +13,7 @@
 
 namespace {
 
-const char* const Missing = "!!!!error!!!";
+using pamati::missingValue;
 
 // The character lives in the sheet's labels.
 double sheetValue(const forms::Label& label) { return pamati::LenientNumber(label.Caption); }
@@ -223,9 +223,9 @@ bool SKATS::somah() {
 void SKATS::kastee() {
     using pamati::chestsFilePath;
     using pamati::creaturesFilePath;
-    bool isChest = ReadIni(chestsFilePath, containerName, "kastes_vaards", Missing) != Missing;
+    bool isChest = ReadIni(chestsFilePath, containerName, "kastes_vaards", missingValue) != missingValue;
     std::string tag;  // "" leaves the screen's tag as it is
-    if (ReadIni(creaturesFilePath, containerName, "vaards", Missing) != Missing)
+    if (ReadIni(creaturesFilePath, containerName, "vaards", missingValue) != missingValue)
         tag = isChest ? "kaste" : "sazaans";
     else if (isChest)
         tag = "kaste";

@@ -18,14 +18,6 @@ namespace {
 
 using forms::the;
 
-std::string asText(const ScriptValue& v) {
-    switch (v.kind) {
-    case ScriptValue::Kind::Number: return pamati::PlainNumberText(v.number);
-    case ScriptValue::Kind::Text: return v.text;
-    default: return "";
-    }
-}
-
 ScriptValue labelNumber(const forms::Label& label) {
     return ScriptValue::Number(pamati::LenientNumber(label.Caption));
 }
@@ -101,14 +93,14 @@ std::string variablesSection(const char* deflt) {
 std::string SKATS::evaluateText(const std::string& argument) {
     scriptValue = ScriptValue::Text(argument);
     maini();
-    return asText(scriptValue);
+    return scriptValue.asText();
 }
 
 void SKATS::maini() {
     numericValue = false;
     iniReference = false;
     commandDone = true;
-    std::string text = asText(scriptValue);
+    std::string text = scriptValue.asText();
     std::size_t semis = 0;
     while (semis < text.size() && text[semis] == ';') ++semis;
     if (semis > 0) {
@@ -137,7 +129,7 @@ void SKATS::maini() {
         const std::string key = evaluateText(iniKey);
         scriptValue = ScriptValue::Text(ReadIni(platform::programPath(file), section, key, ""));
     }
-    if (numericValue) scriptValue = ScriptValue::Number(pamati::LenientNumber(asText(scriptValue)));
+    if (numericValue) scriptValue = ScriptValue::Number(pamati::LenientNumber(scriptValue.asText()));
 }
 
 ScriptValue SKATS::readName(const std::string& n) {

@@ -17,7 +17,7 @@ void SKATS::uzskats() {
     maakonis.Visible = false;
     previousView = pamati::activeView;
     pamati::activeView = pamati::requestedView;
-    const std::string bilde = ReadIni(pamati::mainDataFilePath, pamati::activeView, "bilde", "!!!!error!!!");
+    const std::string bilde = ReadIni(pamati::mainDataFilePath, pamati::activeView, "bilde", pamati::missingValue);
     Picture = platform::LoadPicture(platform::programPath(bilde));
     WriteIni(pamati::saveFilePath, "Viskas", "bilde", bilde);
     WriteIni(pamati::saveFilePath, "Viskas", "skats", pamati::activeView);

@@ -32,6 +32,9 @@ inline std::string currentOpponent;  // section in the creatures file
 inline std::string actingItem;  // item of the hand that acts
 inline std::string targetItem;  // item of the hand clicked in the bag
 
+// What a read of a missing index or view value gives, so that the absence can be seen.
+inline constexpr const char* missingValue = "!!!!error!!!";
+
 inline std::int16_t readingSpeed = 0;  // milliseconds per character a message stays up
 inline bool commandListLoaded = false;  // the command list already holds the lines to run
 
