@@ -24,16 +24,108 @@ ScriptValue labelNumber(const forms::Label& label) {
 
 std::string numberText(const std::string& v) { return pamati::PlainNumberText(pamati::LenientNumber(v)); }
 
-// Names that only read: an assignment to them stores a script variable instead.
-bool readOnlyName(std::string_view n) {
-    for (std::string_view r : {"BRUNA", "S", "V", "M", "I", "P", "ZAG", "AKT", "SPO", "PAV", "MEI",
-                               "CEL", "JUH", "AHR", "SKATS", "MET"})
-        if (n == r) return true;
-    return false;
+// The built-in names, one row each, in the shape of the runner's keyword table: what a read
+// gives, what an assignment does, and whether the name only reads (an assignment to it stores a
+// script variable of that name instead). A name in no row is a script variable.
+struct BuiltIn {
+    std::string_view name;
+    ScriptValue (*read)(SKATS&);
+    void (*write)(SKATS&, const std::string&);
+    bool readOnly;
+};
+
+soma& bag() { return the<soma>(); }
+PT& sheet() { return the<PT>(); }
+
+// The acting hand is the left one after a left press, else the right one.
+void setHand(bool left, const std::string& item) {
+    if (left) {
+        the<FONS>().rokaKreisah.Caption = item;
+        bag().rokaKreisah.Caption = item;
+    } else {
+        the<FONS>().rokaLabah.Caption = item;
+        bag().rokaLabah.Caption = item;
+    }
 }
 
-bool clockName(std::string_view n) {
-    return n == "STUNDAS" || n == "MINUHTES" || n == "DIENAS" || n == "GADI" || n == "MEHNESHI";
+// A name of the game clock: reads as nothing, assignments are passed over.
+ScriptValue readNothing(SKATS&) { return ScriptValue{}; }
+void writeNothing(SKATS&, const std::string&) {}
+
+const BuiltIn builtIns[] = {
+    {"LROKA", [](SKATS&) { return ScriptValue::Text(bag().rokaLabah.Caption); },
+     [](SKATS&, const std::string& v) { the<FONS>().rokaLabah.Caption = v; }, false},
+    {"KROKA", [](SKATS&) { return ScriptValue::Text(bag().rokaKreisah.Caption); },
+     [](SKATS&, const std::string& v) { the<FONS>().rokaKreisah.Caption = v; }, false},
+    {"ROKA", [](SKATS&) { return ScriptValue::Text(pamati::actingItem); },
+     [](SKATS& s, const std::string& v) {
+         pamati::actingItem = v;
+         setHand(s.activeButton == 1, v);
+     }, false},
+    {"OTROKA", [](SKATS&) { return ScriptValue::Text(pamati::targetItem); },
+     [](SKATS& s, const std::string& v) { setHand(s.activeButton != 1, v); }, false},
+    {"BRUNA", [](SKATS&) { return ScriptValue::Text(bag().bruna.Caption); }, nullptr, true},
+    {"BRIND", [](SKATS&) { return labelNumber(bag().brunu_indikahtors); },
+     [](SKATS&, const std::string& v) { bag().brunu_indikahtors.Caption = numberText(v); }, false},
+    {"DZ", [](SKATS&) { return labelNumber(sheet().Veselums); },
+     [](SKATS&, const std::string& v) { sheet().Veselums.Caption = numberText(v); }, false},
+    {"IZS", [](SKATS&) { return labelNumber(sheet().Izsalkums); },
+     [](SKATS&, const std::string& v) { sheet().Izsalkums.Caption = numberText(v); }, false},
+    {"PIER", [](SKATS&) { return labelNumber(sheet().Pieredze); },
+     [](SKATS&, const std::string& v) { sheet().Pieredze.Caption = numberText(v); }, false},
+    {"EXPA", [](SKATS&) { return labelNumber(sheet().Pieredze); },
+     [](SKATS&, const std::string& v) { sheet().Pieredze.Caption = numberText(v); }, false},
+    {"S", [](SKATS&) { return labelNumber(sheet().Spehks); }, nullptr, true},
+    {"V", [](SKATS&) { return labelNumber(sheet().Veiklihba); }, nullptr, true},
+    {"M", [](SKATS&) { return labelNumber(sheet().Manjas); }, nullptr, true},
+    {"I", [](SKATS&) { return labelNumber(sheet().Iespaidihgums); }, nullptr, true},
+    {"P", [](SKATS&) { return labelNumber(sheet().Prasmihgums); }, nullptr, true},
+    {"ZAG", [](SKATS&) { return labelNumber(sheet().Zaglis); }, nullptr, true},
+    {"AKT", [](SKATS&) { return labelNumber(sheet().Aktieris); }, nullptr, true},
+    {"SPO", [](SKATS&) { return labelNumber(sheet().Sportists); }, nullptr, true},
+    {"PAV", [](SKATS&) { return labelNumber(sheet().Pavahrs); }, nullptr, true},
+    {"MEI", [](SKATS&) { return labelNumber(sheet().Meistars); }, nullptr, true},
+    {"CEL", [](SKATS&) { return labelNumber(sheet().Celjotahjs); }, nullptr, true},
+    {"JUH", [](SKATS&) { return labelNumber(sheet().Juhrnieks); }, nullptr, true},
+    {"AHR", [](SKATS&) { return labelNumber(sheet().Ahrsts); }, nullptr, true},
+    {"SKATS", [](SKATS&) { return ScriptValue::Text(pamati::activeView); }, nullptr, true},
+    {"RNA_SKATS", [](SKATS& s) { return ScriptValue::Text(s.conversationView); },
+     [](SKATS& s, const std::string& v) { s.conversationView = v; }, false},
+    {"TEICA", [](SKATS& s) { return ScriptValue::Text(s.teic1.Caption); },
+     [](SKATS& s, const std::string& v) { s.teic1.Caption = pamati::ConvertDigraphs(v); s.fitReplies(); }, false},
+    {"TEICB", [](SKATS& s) { return ScriptValue::Text(s.teic2.Caption); },
+     [](SKATS& s, const std::string& v) { s.teic2.Caption = pamati::ConvertDigraphs(v); s.fitReplies(); }, false},
+    {"TEICC", [](SKATS& s) { return ScriptValue::Text(s.teic3.Caption); },
+     [](SKATS& s, const std::string& v) { s.teic3.Caption = pamati::ConvertDigraphs(v); s.fitReplies(); }, false},
+    {"IZVA", [](SKATS& s) { return ScriptValue::Text(s.nextNode1); },
+     [](SKATS& s, const std::string& v) { s.nextNode1 = v; }, false},
+    {"IZVB", [](SKATS& s) { return ScriptValue::Text(s.nextNode2); },
+     [](SKATS& s, const std::string& v) { s.nextNode2 = v; }, false},
+    {"IZVC", [](SKATS& s) { return ScriptValue::Text(s.nextNode3); },
+     [](SKATS& s, const std::string& v) { s.nextNode3 = v; }, false},
+    {"AG", [](SKATS&) { return ScriptValue::Text(ReadIni(pamati::saveFilePath, "vispar", "nauda", "0")); },
+     [](SKATS&, const std::string& v) {
+         // Money that is no number text is read leniently rather than ending the game. The bag's
+         // money label follows at once: the market counts and pays from it.
+         const std::string money = pamati::BlankNumberText(pamati::LenientNumber(v));
+         WriteIni(pamati::saveFilePath, "vispar", "nauda", money);
+         bag().Nauda.Caption = money;
+     }, false},
+    {"MET", [](SKATS&) {
+         platform::Randomize();
+         return ScriptValue::Number(std::floor(platform::Rnd() * 7));
+     }, nullptr, true},
+    {"STUNDAS", readNothing, writeNothing, false},
+    {"MINUHTES", readNothing, writeNothing, false},
+    {"DIENAS", readNothing, writeNothing, false},
+    {"GADI", readNothing, writeNothing, false},
+    {"MEHNESHI", readNothing, writeNothing, false},
+};
+
+const BuiltIn* builtIn(std::string_view name) {
+    for (const BuiltIn& b : builtIns)
+        if (b.name == name) return &b;
+    return nullptr;
 }
 
 // The path a file token stands for; nothing when the text is no token.
@@ -133,42 +225,7 @@ void SKATS::maini() {
 }
 
 ScriptValue SKATS::readName(const std::string& n) {
-    if (n == "LROKA") return ScriptValue::Text(the<soma>().rokaLabah.Caption);
-    if (n == "KROKA") return ScriptValue::Text(the<soma>().rokaKreisah.Caption);
-    if (n == "ROKA") return ScriptValue::Text(pamati::actingItem);
-    if (n == "OTROKA") return ScriptValue::Text(pamati::targetItem);
-    if (n == "BRUNA") return ScriptValue::Text(the<soma>().bruna.Caption);
-    if (n == "BRIND") return labelNumber(the<soma>().brunu_indikahtors);
-    if (n == "DZ") return labelNumber(the<PT>().Veselums);
-    if (n == "IZS") return labelNumber(the<PT>().Izsalkums);
-    if (n == "PIER" || n == "EXPA") return labelNumber(the<PT>().Pieredze);
-    if (n == "S") return labelNumber(the<PT>().Spehks);
-    if (n == "V") return labelNumber(the<PT>().Veiklihba);
-    if (n == "M") return labelNumber(the<PT>().Manjas);
-    if (n == "I") return labelNumber(the<PT>().Iespaidihgums);
-    if (n == "P") return labelNumber(the<PT>().Prasmihgums);
-    if (n == "ZAG") return labelNumber(the<PT>().Zaglis);
-    if (n == "AKT") return labelNumber(the<PT>().Aktieris);
-    if (n == "SPO") return labelNumber(the<PT>().Sportists);
-    if (n == "PAV") return labelNumber(the<PT>().Pavahrs);
-    if (n == "MEI") return labelNumber(the<PT>().Meistars);
-    if (n == "CEL") return labelNumber(the<PT>().Celjotahjs);
-    if (n == "JUH") return labelNumber(the<PT>().Juhrnieks);
-    if (n == "AHR") return labelNumber(the<PT>().Ahrsts);
-    if (n == "SKATS") return ScriptValue::Text(pamati::activeView);
-    if (n == "RNA_SKATS") return ScriptValue::Text(conversationView);
-    if (n == "TEICA") return ScriptValue::Text(teic1.Caption);
-    if (n == "TEICB") return ScriptValue::Text(teic2.Caption);
-    if (n == "TEICC") return ScriptValue::Text(teic3.Caption);
-    if (n == "IZVA") return ScriptValue::Text(nextNode1);
-    if (n == "IZVB") return ScriptValue::Text(nextNode2);
-    if (n == "IZVC") return ScriptValue::Text(nextNode3);
-    if (n == "AG") return ScriptValue::Text(ReadIni(pamati::saveFilePath, "vispar", "nauda", "0"));
-    if (n == "MET") {
-        platform::Randomize();
-        return ScriptValue::Number(std::floor(platform::Rnd() * 7));
-    }
-    if (clockName(n)) return ScriptValue{};
+    if (const BuiltIn* b = builtIn(n)) return b->read(*this);
     // Without the section's name the variables are looked for in a section with no name.
     const std::string section = variablesSection("");
     if (section.empty()) return ScriptValue::Text("");
@@ -176,46 +233,13 @@ ScriptValue SKATS::readName(const std::string& n) {
 }
 
 void SKATS::writeName(const std::string& n, const std::string& v, bool toIni) {
-    // The acting hand is the left one after a left press, else the right one.
-    auto setHand = [](bool left, const std::string& item) {
-        if (left) {
-            the<FONS>().rokaKreisah.Caption = item;
-            the<soma>().rokaKreisah.Caption = item;
-        } else {
-            the<FONS>().rokaLabah.Caption = item;
-            the<soma>().rokaLabah.Caption = item;
-        }
-    };
-    if (n == "LROKA") { the<FONS>().rokaLabah.Caption = v; return; }
-    if (n == "KROKA") { the<FONS>().rokaKreisah.Caption = v; return; }
-    if (n == "ROKA") {
-        pamati::actingItem = v;
-        setHand(activeButton == 1, v);
+    const BuiltIn* b = builtIn(n);
+    if (b && b->write) {
+        b->write(*this, v);
         return;
     }
-    if (n == "OTROKA") { setHand(activeButton != 1, v); return; }
-    if (n == "BRIND") { the<soma>().brunu_indikahtors.Caption = numberText(v); return; }
-    if (n == "DZ") { the<PT>().Veselums.Caption = numberText(v); return; }
-    if (n == "IZS") { the<PT>().Izsalkums.Caption = numberText(v); return; }
-    if (n == "PIER" || n == "EXPA") { the<PT>().Pieredze.Caption = numberText(v); return; }
-    if (n == "RNA_SKATS") { conversationView = v; return; }
-    if (n == "TEICA") { teic1.Caption = pamati::ConvertDigraphs(v); fitReplies(); return; }
-    if (n == "TEICB") { teic2.Caption = pamati::ConvertDigraphs(v); fitReplies(); return; }
-    if (n == "TEICC") { teic3.Caption = pamati::ConvertDigraphs(v); fitReplies(); return; }
-    if (n == "IZVA") { nextNode1 = v; return; }
-    if (n == "IZVB") { nextNode2 = v; return; }
-    if (n == "IZVC") { nextNode3 = v; return; }
-    if (n == "AG") {
-        // Money that is no number text is read leniently rather than ending the game. The bag's
-        // money label follows at once: the market counts and pays from it.
-        const std::string money = pamati::BlankNumberText(pamati::LenientNumber(v));
-        WriteIni(pamati::saveFilePath, "vispar", "nauda", money);
-        the<soma>().Nauda.Caption = money;
-        return;
-    }
-    if (clockName(n)) return;
 
-    if (toIni && !readOnlyName(n)) {
+    if (toIni && !(b && b->readOnly)) {
         const IniParts p = parseReference(n, true);
         if (p.nowhere) return;
         const std::string file = evaluateText(p.file);
