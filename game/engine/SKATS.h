@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "ScriptRun.h"
 #include "ScriptValue.h"
 #include "forms.h"
 
@@ -75,40 +76,17 @@ public:
 
     // ---------------------------------------------------------------- script runner (SKATS_valoda.cpp)
     forms::ListBox Komandu_liste{*this, "Komandu_liste"};
-    int commandIndex = 0;
-    std::string commandLine;
-    std::string commandPrefix;
-    bool commandDone = false;
-    bool jumped = false;
-    int returnIndex = 0;
-    int blockDepth = 0;
-    bool resumeScript = false;
-    int resumeIndex = 0;
+    // The script being run; the commands below read their line and arguments from it.
+    ScriptRun run;
 
+    // Runs the command list from its start, or after run.resumeIndex when run.resumeScript.
     void Hvaloda();
-    void kastasir();
-    void mekleene();
-    void ienolase();
-    // Line i of the command list: replaced below the end, appended at the end.
-    void setCommandLine(int index, const std::string& line);
-    void jump();             // "uz ", "ej ", "ejuz "
-    void jumpBack();         // "atpakal", "atpakalj"
-    void separator();        // "|"
-    void buttonCondition(int buttonCode);  // ":kpoga:", ":lpoga:", ":2poga:"
-    void skipBlock();        // "ne", "---"
-    void condition();        // "ja "
 
     // ---------------------------------------------------------------- values and variables (SKATS_maini.cpp)
-    ScriptValue scriptValue;
-    bool numericValue = false;
-    bool iniReference = false;
-    std::string iniFile, iniSection, iniKey;
-
+    // The evaluator: run.scriptValue in, run.scriptValue out.
     void maini();
     // The argument evaluated by maini, as text.
     std::string evaluateText(const std::string& argument);
-    void assignment();  // "[" and "#"
-    ScriptValue readName(const std::string& name);
     void writeName(const std::string& name, const std::string& value, bool toIni);
 
     // ---------------------------------------------------------------- world commands (SKATS_komandas.cpp)
@@ -120,7 +98,7 @@ public:
     // One alarm timer per clock number, made on first use.
     std::map<int, std::unique_ptr<forms::Timer>> pamatlaiks;
 
-    // One per world keyword; kastasir runs the one whose keyword equals commandPrefix.
+    // One per world keyword; kastasir runs the one whose keyword equals run.commandPrefix.
     void kom_zin();        // "zin-"
     void kom_skana();      // "skana("
     void kom_fskana();     // "fskana("
@@ -210,6 +188,21 @@ public:
     void designMovies();
 
 private:
+    // The runner's own steps (SKATS_valoda.cpp); the keyword table in kastasir names them.
+    void kastasir();
+    void mekleene();
+    void ienolase();
+    // Line i of the command list: replaced below the end, appended at the end.
+    void setCommandLine(int index, const std::string& line);
+    void jump();             // "uz ", "ej ", "ejuz "
+    void jumpBack();         // "atpakal", "atpakalj"
+    void separator();        // "|"
+    void buttonCondition(int buttonCode);  // ":kpoga:", ":lpoga:", ":2poga:"
+    void skipBlock();        // "ne", "---"
+    void condition();        // "ja "
+    void assignment();       // "[" and "#" (SKATS_maini.cpp)
+    ScriptValue readName(const std::string& name);  // SKATS_maini.cpp
+
     void designPanel();      // SKATS.cpp
     void designMessages();   // SKATS_zinas.cpp
     void designDialogue();   // SKATS_runa.cpp

@@ -41,7 +41,7 @@ void SKATS::filma() {
     const std::string line = ReadIni(pamati::mainDataFilePath, movieSection,
                                      "solis" + pamati::PlainNumberText(movieStep), pamati::missingValue);
     auto evaluate = [this](std::string text) {
-        scriptValue = ScriptValue::Text(std::move(text));
+        run.scriptValue = ScriptValue::Text(std::move(text));
         maini();
     };
     std::string arg;
@@ -50,7 +50,7 @@ void SKATS::filma() {
         // A step without its ")" has no wait to set; it only waits, like an unknown step.
         if (bracketed(line, 6, arg)) {
             evaluate(arg);
-            laiks.Interval = movieInterval(valueNumber(scriptValue));
+            laiks.Interval = movieInterval(valueNumber(run.scriptValue));
             Info.Caption = "";
         }
     } else if (startsWith(line, "bilde(")) {
@@ -58,14 +58,14 @@ void SKATS::filma() {
         if (bracketed(line, 6, arg)) {
             evaluate(arg);
             try {
-                Picture = platform::LoadPicture(platform::programPath(scriptValue.asText()));
+                Picture = platform::LoadPicture(platform::programPath(run.scriptValue.asText()));
                 Info.Caption = "";
             } catch (const platform::PictureError&) {
             }
         }
     } else if (startsWith(line, "zin-")) {
         evaluate(line.substr(4));
-        Info.Caption = scriptValue.asText();
+        Info.Caption = run.scriptValue.asText();
         fitMessage();
         paklaji.Visible = true;
         Info.Visible = true;
@@ -75,7 +75,7 @@ void SKATS::filma() {
         laiks.Interval = 1;
     } else if (startsWith(line, "viss")) {
         evaluate(line.size() > 5 ? line.substr(5) : "");
-        pamati::requestedView = scriptValue.asText();
+        pamati::requestedView = run.scriptValue.asText();
         uzskats();
         return;
     }

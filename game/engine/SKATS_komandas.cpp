@@ -1,5 +1,5 @@
-// The script commands that act on the world. Arguments are cut from commandLine by position
-// and evaluated by maini before use.
+// The script commands that act on the world. Arguments are cut from the line being run by
+// position and evaluated by maini before use.
 #include <algorithm>
 #include <climits>
 
@@ -14,15 +14,15 @@ using pamati::missingValue;
 
 // After the keyword up to the first ")"; a line without one gives the rest of the line.
 static std::string bracketed(const SKATS& s) {
-    std::size_t from = s.commandPrefix.size();
-    if (from > s.commandLine.size()) return "";
-    std::size_t close = s.commandLine.find(')', from);
-    return s.commandLine.substr(from, close == std::string::npos ? std::string::npos : close - from);
+    std::size_t from = s.run.commandPrefix.size();
+    if (from > s.run.commandLine.size()) return "";
+    std::size_t close = s.run.commandLine.find(')', from);
+    return s.run.commandLine.substr(from, close == std::string::npos ? std::string::npos : close - from);
 }
 
 static std::string restOfLine(const SKATS& s) {
-    std::size_t from = s.commandPrefix.size();
-    return from > s.commandLine.size() ? "" : s.commandLine.substr(from);
+    std::size_t from = s.run.commandPrefix.size();
+    return from > s.run.commandLine.size() ? "" : s.run.commandLine.substr(from);
 }
 
 // From position `from` (0-based) up to the first "|" or the end, at most up to `limit`.
@@ -33,7 +33,7 @@ static std::string upToBar(const std::string& line, std::size_t from, std::size_
 }
 
 void SKATS::kom_zin() {
-    commandDone = true;
+    run.commandDone = true;
     std::string message = evaluateText(restOfLine(*this));
     std::string shown = pamati::ConvertDigraphs(message);
     Info.Caption = shown;
@@ -43,17 +43,17 @@ void SKATS::kom_zin() {
 }
 
 void SKATS::kom_skana() {
-    commandDone = true;
+    run.commandDone = true;
     SKAN(platform::programPath(evaluateText(bracketed(*this))));
 }
 
 void SKATS::kom_fskana() {
-    commandDone = true;
+    run.commandDone = true;
     bgSKAN(platform::programPath(evaluateText(bracketed(*this))));
 }
 
 void SKATS::kom_skal() {
-    commandDone = true;
+    run.commandDone = true;
     int value = pamati::LenientWholeNumber(evaluateText(bracketed(*this)));
     Skal(std::clamp(value, 0, 100));
 }
@@ -61,37 +61,37 @@ void SKATS::kom_skal() {
 void SKATS::kom_klusumu() { stopSKAN(); }
 
 void SKATS::kom_kars() {
-    commandDone = true;
+    run.commandDone = true;
     // Named before the fight screen exists: its load reads the opponent.
     pamati::currentOpponent = evaluateText(bracketed(*this));
     openFight(false);
 }
 
 void SKATS::kom_tirgus() {
-    commandDone = true;
+    run.commandDone = true;
     openMarket(evaluateText(bracketed(*this)));
 }
 
 void SKATS::kom_kaste() {
-    commandDone = true;
+    run.commandDone = true;
     openContainer(evaluateText(bracketed(*this)), "", false);
 }
 
 void SKATS::kom_runa() {
-    commandDone = true;
+    run.commandDone = true;
     pamati::talkPartner = evaluateText(bracketed(*this));
-    resumeIndex = commandIndex;
+    run.resumeIndex = run.commandIndex;
     saakt_sarunu();
 }
 
 void SKATS::kom_rnab() {
-    commandDone = true;
+    run.commandDone = true;
     // Cut before the view's entry script reuses the runner's line.
     std::string partner = evaluateText(bracketed(*this));
     pamati::requestedView = conversationView;
     uzskats();
     pamati::talkPartner = partner;
-    resumeIndex = commandIndex;
+    run.resumeIndex = run.commandIndex;
     saakt_sarunu();
 }
 
@@ -104,10 +104,10 @@ void SKATS::kom_beigtInfo() {
 }
 
 void SKATS::kom_skats() {
-    commandDone = true;
-    pamati::requestedView = evaluateText(upToBar(commandLine, 2, 254));
+    run.commandDone = true;
+    pamati::requestedView = evaluateText(upToBar(run.commandLine, 2, 254));
     scriptPending = true;
-    resumeIndex = commandIndex;
+    run.resumeIndex = run.commandIndex;
     // A conversation is on while the first reply line shows: the line's own flag is on at
     // design too, when only its frame is hidden.
     pendingFromDialogue = teic1.Visible && paklajsa.Visible;
@@ -115,8 +115,8 @@ void SKATS::kom_skats() {
 }
 
 void SKATS::kom_indekss() {
-    commandDone = true;
-    std::string name = evaluateText(upToBar(commandLine, 3, std::string::npos));
+    run.commandDone = true;
+    std::string name = evaluateText(upToBar(run.commandLine, 3, std::string::npos));
     std::string index = platform::programPath(name);
     if (ReadIni(index, "index", "galv_dat", missingValue) == missingValue) {
         pamati::requestedView = "navfaila";
@@ -134,7 +134,7 @@ void SKATS::kom_indekss() {
 }
 
 void SKATS::kom_nosleept() {
-    commandDone = true;
+    run.commandDone = true;
     FONS& fons = forms::the<FONS>();
     handsHidden = !handsHidden;
     fons.rokaKreisah.Visible = !handsHidden;
@@ -144,15 +144,15 @@ void SKATS::kom_nosleept() {
 // ":laiks:>N S C": clock N, step suffix S (empty for the first step, so two blanks), command
 // C to the end of the line. A line without both blanks is passed over.
 void SKATS::kom_laiksSolis() {
-    commandDone = true;
-    std::size_t from = commandPrefix.size();
-    std::size_t blank1 = commandLine.find(' ', from);
+    run.commandDone = true;
+    std::size_t from = run.commandPrefix.size();
+    std::size_t blank1 = run.commandLine.find(' ', from);
     if (blank1 == std::string::npos) return;
-    std::size_t blank2 = commandLine.find(' ', blank1 + 1);
+    std::size_t blank2 = run.commandLine.find(' ', blank1 + 1);
     if (blank2 == std::string::npos) return;
-    int n = pamati::LenientWholeNumber(evaluateText(commandLine.substr(from, blank1 - from)));
-    std::string step = evaluateText(commandLine.substr(blank1 + 1, blank2 - blank1 - 1));
-    std::string command = evaluateText(commandLine.substr(blank2 + 1));
+    int n = pamati::LenientWholeNumber(evaluateText(run.commandLine.substr(from, blank1 - from)));
+    std::string step = evaluateText(run.commandLine.substr(blank1 + 1, blank2 - blank1 - 1));
+    std::string command = evaluateText(run.commandLine.substr(blank2 + 1));
     std::string clock = "pulkstenis" + pamati::PlainNumberText(n);
     WriteIni(pamati::mainDataFilePath, clock, "solis" + step, command);
     int count = pamati::LenientWholeNumber(ReadIni(pamati::mainDataFilePath, clock, "skaits", "0"));
@@ -161,14 +161,14 @@ void SKATS::kom_laiksSolis() {
 
 // "laiks(ms)N": alarm N, its number ending at the next blank.
 void SKATS::kom_laiks() {
-    commandDone = true;
+    run.commandDone = true;
     double ms = pamati::RoundHalfEven(pamati::LenientNumber(evaluateText(bracketed(*this))));
     ms = std::clamp(ms, 0.0, static_cast<double>(INT_MAX));
-    std::size_t close = commandLine.find(')', commandPrefix.size());
+    std::size_t close = run.commandLine.find(')', run.commandPrefix.size());
     std::string number;
     if (close != std::string::npos) {
-        std::size_t end = commandLine.find(' ', close + 1);
-        number = commandLine.substr(close + 1, end == std::string::npos ? std::string::npos : end - close - 1);
+        std::size_t end = run.commandLine.find(' ', close + 1);
+        number = run.commandLine.substr(close + 1, end == std::string::npos ? std::string::npos : end - close - 1);
     }
     int n = pamati::LenientWholeNumber(evaluateText(number));
 
@@ -184,13 +184,13 @@ void SKATS::kom_laiks() {
 
 // "aizvieto:old,new": a line without "," is passed over (an empty new item would break the bag).
 void SKATS::kom_aizvieto() {
-    commandDone = true;
-    std::size_t from = commandPrefix.size();
-    std::size_t comma = commandLine.find(',', from);
+    run.commandDone = true;
+    std::size_t from = run.commandPrefix.size();
+    std::size_t comma = run.commandLine.find(',', from);
     if (comma == std::string::npos) return;
-    std::size_t end = commandLine.find_first_of("; ", comma + 1);
-    replaceOld = evaluateText(commandLine.substr(from, comma - from));
-    replaceNew = evaluateText(commandLine.substr(comma + 1, end == std::string::npos ? std::string::npos
+    std::size_t end = run.commandLine.find_first_of("; ", comma + 1);
+    replaceOld = evaluateText(run.commandLine.substr(from, comma - from));
+    replaceNew = evaluateText(run.commandLine.substr(comma + 1, end == std::string::npos ? std::string::npos
                                                                                          : end - comma - 1));
     forms::ListBox& list = forms::the<soma>().saraksts;
     for (int i = 0; i < 50 && i < list.ListCount(); ++i) {
@@ -202,13 +202,13 @@ void SKATS::kom_aizvieto() {
 }
 
 void SKATS::kom_somah() {
-    commandDone = true;
+    run.commandDone = true;
     pickedItem = evaluateText(restOfLine(*this));
     somah();
 }
 
 void SKATS::kom_izm() {
-    commandDone = true;
+    run.commandDone = true;
     std::string item = evaluateText(bracketed(*this));
     const std::string& file = pamati::mainDataFilePath;
     const std::string& view = pamati::activeView;
@@ -221,7 +221,7 @@ void SKATS::kom_izm() {
 }
 
 void SKATS::kom_filma() {
-    commandDone = true;
+    run.commandDone = true;
     movieSection = evaluateText(bracketed(*this));
     movieStep = 0;
     filma();

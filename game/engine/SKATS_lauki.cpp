@@ -55,9 +55,9 @@ bool SKATS::meklee() {
     int hit = 0;
     while (true) {
         searched.insert(section);
-        commandIndex = strictWholeNumber(ReadIni(mainDataFilePath, section, "lauk_sk", "0"));
-        while (commandIndex >= 1) {
-            int k = commandIndex;
+        run.commandIndex = strictWholeNumber(ReadIni(mainDataFilePath, section, "lauk_sk", "0"));
+        while (run.commandIndex >= 1) {
+            int k = run.commandIndex;
             int xg = pamati::LenientWholeNumber(ReadIni(mainDataFilePath, section, fieldKey("Xg", k), "0"));
             int yg = pamati::LenientWholeNumber(ReadIni(mainDataFilePath, section, fieldKey("Yg", k), "0"));
             int xp = pamati::LenientWholeNumber(ReadIni(mainDataFilePath, section, fieldKey("Xp", k), "0"));
@@ -66,7 +66,7 @@ bool SKATS::meklee() {
                 hit = k;
                 break;
             }
-            commandIndex = k - 1;
+            run.commandIndex = k - 1;
         }
         if (hit) break;
         viewToRestore = section;
@@ -116,7 +116,7 @@ bool SKATS::meklee() {
 void SKATS::papildus() {
     std::string further = ReadIni(pamati::mainDataFilePath, viewToRestore, "papildus", "!-!");
     if (further == "!-!") return;
-    commandIndex = 0;
+    run.commandIndex = 0;
     restorePending = true;
     viewToRestore = further;
 }

@@ -183,45 +183,45 @@ std::string variablesSection(const char* deflt) {
 }  // namespace
 
 std::string SKATS::evaluateText(const std::string& argument) {
-    scriptValue = ScriptValue::Text(argument);
+    run.scriptValue = ScriptValue::Text(argument);
     maini();
-    return scriptValue.asText();
+    return run.scriptValue.asText();
 }
 
 void SKATS::maini() {
-    numericValue = false;
-    iniReference = false;
-    commandDone = true;
-    std::string text = scriptValue.asText();
+    run.numericValue = false;
+    run.iniReference = false;
+    run.commandDone = true;
+    std::string text = run.scriptValue.asText();
     std::size_t semis = 0;
     while (semis < text.size() && text[semis] == ';') ++semis;
     if (semis > 0) {
-        numericValue = true;
+        run.numericValue = true;
         text.erase(0, semis);
     }
 
     if (!text.empty() && text[0] == '[') {
         const std::size_t close = text.find(']', 1);
-        scriptValue = readName(text.substr(1, close == std::string::npos ? std::string::npos : close - 1));
+        run.scriptValue = readName(text.substr(1, close == std::string::npos ? std::string::npos : close - 1));
     } else if (!text.empty() && text[0] == '#') {
-        iniReference = true;
+        run.iniReference = true;
         const IniParts p = parseReference(std::string_view(text).substr(1), false);
-        iniFile = p.file;
-        iniSection = p.section;
-        iniKey = p.key;
-        scriptValue = ScriptValue::Text(text);
+        run.iniFile = p.file;
+        run.iniSection = p.section;
+        run.iniKey = p.key;
+        run.scriptValue = ScriptValue::Text(text);
     } else {
-        scriptValue = ScriptValue::Text(text);
+        run.scriptValue = ScriptValue::Text(text);
     }
 
-    if (iniReference) {
-        iniReference = false;
-        const std::string file = evaluateText(iniFile);
-        const std::string section = evaluateText(iniSection);
-        const std::string key = evaluateText(iniKey);
-        scriptValue = ScriptValue::Text(ReadIni(platform::programPath(file), section, key, ""));
+    if (run.iniReference) {
+        run.iniReference = false;
+        const std::string file = evaluateText(run.iniFile);
+        const std::string section = evaluateText(run.iniSection);
+        const std::string key = evaluateText(run.iniKey);
+        run.scriptValue = ScriptValue::Text(ReadIni(platform::programPath(file), section, key, ""));
     }
-    if (numericValue) scriptValue = ScriptValue::Number(pamati::LenientNumber(scriptValue.asText()));
+    if (run.numericValue) run.scriptValue = ScriptValue::Number(pamati::LenientNumber(run.scriptValue.asText()));
 }
 
 ScriptValue SKATS::readName(const std::string& n) {
@@ -271,8 +271,8 @@ bool beginsWithDigit(const std::string& s) { return !s.empty() && s[0] >= '0' &&
 }  // namespace
 
 void SKATS::assignment() {
-    commandDone = true;
-    const std::string line = commandLine;
+    run.commandDone = true;
+    const std::string line = run.commandLine;
     const std::size_t eq = line.find('=');
     if (eq == std::string::npos) return;  // no value to assign: the line is passed over
     const std::string target = line.substr(0, eq);

@@ -58,6 +58,6 @@ void SKATS::SkatLaade(const std::string& view) {
             if (endsScript(line)) break;
         }
     }
-    resumeScript = true;
+    run.resumeScript = true;
     Hvaloda();
 }

@@ -14,61 +14,17 @@ constexpr std::size_t longestPrefix = 256;
 // Runs nest through view entries and conversations; data whose entry scripts enter each other
 // in a circle would nest without end and overflow the stack.
 constexpr int deepestRun = 100;
-int runDepth = 0;
 // A run that jumps in a circle never ends by itself. No real script comes near this many lines
 // in one run (a list holds 1024 and its arithmetic counts within 0..255), so a run that gets
 // here, nested runs included, ends as a run-time error instead of holding the game for ever.
 constexpr long longestRun = 100000;
-long linesRun = 0;
 
 bool startsWith(std::string_view text, std::string_view head) { return text.substr(0, head.size()) == head; }
 
-// The keyword table: each prefix that names a command, and what runs for it.
+// A row of the keyword table (in kastasir): a prefix that names a command, and what runs for it.
 struct Keyword {
     std::string_view word;
     void (*run)(SKATS&);
-};
-
-const Keyword keywords[] = {
-    {"zin-", [](SKATS& s) { s.kom_zin(); }},
-    {"skana(", [](SKATS& s) { s.kom_skana(); }},
-    {"tirgus(", [](SKATS& s) { s.kom_tirgus(); }},
-    {"fskana(", [](SKATS& s) { s.kom_fskana(); }},
-    {"kars(", [](SKATS& s) { s.kom_kars(); }},
-    {"rna(", [](SKATS& s) { s.kom_runa(); }},
-    {"runa(", [](SKATS& s) { s.kom_runa(); }},
-    {"kaste(", [](SKATS& s) { s.kom_kaste(); }},
-    {"skal+(", [](SKATS& s) { s.kom_skal(); }},
-    {"rnab(", [](SKATS& s) { s.kom_rnab(); }},
-    {"klusumu!", [](SKATS& s) { s.kom_klusumu(); }},
-    {"#", [](SKATS& s) { s.assignment(); }},
-    {"[", [](SKATS& s) { s.assignment(); }},
-    {"|", [](SKATS& s) { s.separator(); }},
-    {"->", [](SKATS& s) { s.kom_skats(); }},
-    {"-=>", [](SKATS& s) { s.kom_indekss(); }},
-    {"uz ", [](SKATS& s) { s.jump(); }},
-    {"ej ", [](SKATS& s) { s.jump(); }},
-    {"ejuz ", [](SKATS& s) { s.jump(); }},
-    {"atpakal", [](SKATS& s) { s.jumpBack(); }},
-    {"atpakalj", [](SKATS& s) { s.jumpBack(); }},
-    {"-beigt-", [](SKATS&) { forms::End(); }},
-    {"beigt-sarunu", [](SKATS& s) { s.kom_beigtSarunu(); }},
-    {"beigt-info", [](SKATS& s) { s.kom_beigtInfo(); }},
-    {"-nosleept-", [](SKATS& s) { s.kom_nosleept(); }},
-    {":laiks:>", [](SKATS& s) { s.kom_laiksSolis(); }},
-    {":>", [](SKATS& s) { s.kom_laiksSolis(); }},
-    {"laiks:>", [](SKATS& s) { s.kom_laiksSolis(); }},
-    {"laiks(", [](SKATS& s) { s.kom_laiks(); }},
-    {"aizvieto:", [](SKATS& s) { s.kom_aizvieto(); }},
-    {"somah:", [](SKATS& s) { s.kom_somah(); }},
-    {"izm(", [](SKATS& s) { s.kom_izm(); }},
-    {"filma(", [](SKATS& s) { s.kom_filma(); }},
-    {":kpoga:", [](SKATS& s) { s.buttonCondition(1); }},
-    {":lpoga:", [](SKATS& s) { s.buttonCondition(2); }},
-    {":2poga:", [](SKATS& s) { s.buttonCondition(3); }},
-    {"ne", [](SKATS& s) { s.skipBlock(); }},
-    {"---", [](SKATS& s) { s.skipBlock(); }},
-    {"ja ", [](SKATS& s) { s.condition(); }},
 };
 
 }  // namespace
@@ -80,49 +36,91 @@ void SKATS::setCommandLine(int index, const std::string& line) {
 
 void SKATS::Hvaloda() {
     struct Nesting {
-        Nesting() {
-            if (runDepth >= deepestRun) throw forms::RuntimeError("Out of stack space");
-            if (runDepth == 0) linesRun = 0;
-            ++runDepth;
+        explicit Nesting(ScriptRun& r) : run(r) {
+            if (run.depth >= deepestRun) throw forms::RuntimeError("Out of stack space");
+            if (run.depth == 0) run.linesRun = 0;
+            ++run.depth;
         }
-        ~Nesting() { --runDepth; }
-    } nesting;
+        ~Nesting() { --run.depth; }
+        ScriptRun& run;
+    } nesting{run};
     if (!pamati::commandListLoaded) ienolase();
     auto& app = forms::Application::instance();
-    if (resumeScript) {
-        resumeScript = false;
-        commandIndex = resumeIndex + 1;
+    if (run.resumeScript) {
+        run.resumeScript = false;
+        run.commandIndex = run.resumeIndex + 1;
     } else {
-        commandIndex = 0;
+        run.commandIndex = 0;
     }
     for (;;) {
         // A negative index names no line; it ends the run like one past the end.
-        if (commandIndex < 0 || commandIndex >= lastLine) break;
-        const std::string line = Komandu_liste.List(commandIndex);
+        if (run.commandIndex < 0 || run.commandIndex >= lastLine) break;
+        const std::string line = Komandu_liste.List(run.commandIndex);
         if (line == "stop" || line.empty()) break;
         // The player closing the window, or the system ending the game, is seen at once: the
         // run ends here and the close comes next, with its saves.
         if (app.closeRequested()) break;
-        if (++linesRun > longestRun)
+        if (++run.linesRun > longestRun)
             throw forms::RuntimeError("Script runs without end: more than " + std::to_string(longestRun) +
                                       " lines in one run");
-        commandLine = line;
-        commandDone = false;
+        run.commandLine = line;
+        run.commandDone = false;
         for (std::size_t k = 1; k <= line.size(); ++k) {
-            commandPrefix = commandLine.substr(0, k);
-            if (commandDone) break;
+            run.commandPrefix = run.commandLine.substr(0, k);
+            if (run.commandDone) break;
             kastasir();
-            if (commandLine == commandPrefix || commandPrefix.size() == longestPrefix) break;
+            if (run.commandLine == run.commandPrefix || run.commandPrefix.size() == longestPrefix) break;
         }
-        if (!jumped) ++commandIndex;
+        if (!run.jumped) ++run.commandIndex;
     }
     pamati::commandListLoaded = false;
 }
 
 void SKATS::kastasir() {
-    jumped = false;
+    static const Keyword keywords[] = {
+        {"zin-", [](SKATS& s) { s.kom_zin(); }},
+        {"skana(", [](SKATS& s) { s.kom_skana(); }},
+        {"tirgus(", [](SKATS& s) { s.kom_tirgus(); }},
+        {"fskana(", [](SKATS& s) { s.kom_fskana(); }},
+        {"kars(", [](SKATS& s) { s.kom_kars(); }},
+        {"rna(", [](SKATS& s) { s.kom_runa(); }},
+        {"runa(", [](SKATS& s) { s.kom_runa(); }},
+        {"kaste(", [](SKATS& s) { s.kom_kaste(); }},
+        {"skal+(", [](SKATS& s) { s.kom_skal(); }},
+        {"rnab(", [](SKATS& s) { s.kom_rnab(); }},
+        {"klusumu!", [](SKATS& s) { s.kom_klusumu(); }},
+        {"#", [](SKATS& s) { s.assignment(); }},
+        {"[", [](SKATS& s) { s.assignment(); }},
+        {"|", [](SKATS& s) { s.separator(); }},
+        {"->", [](SKATS& s) { s.kom_skats(); }},
+        {"-=>", [](SKATS& s) { s.kom_indekss(); }},
+        {"uz ", [](SKATS& s) { s.jump(); }},
+        {"ej ", [](SKATS& s) { s.jump(); }},
+        {"ejuz ", [](SKATS& s) { s.jump(); }},
+        {"atpakal", [](SKATS& s) { s.jumpBack(); }},
+        {"atpakalj", [](SKATS& s) { s.jumpBack(); }},
+        {"-beigt-", [](SKATS&) { forms::End(); }},
+        {"beigt-sarunu", [](SKATS& s) { s.kom_beigtSarunu(); }},
+        {"beigt-info", [](SKATS& s) { s.kom_beigtInfo(); }},
+        {"-nosleept-", [](SKATS& s) { s.kom_nosleept(); }},
+        {":laiks:>", [](SKATS& s) { s.kom_laiksSolis(); }},
+        {":>", [](SKATS& s) { s.kom_laiksSolis(); }},
+        {"laiks:>", [](SKATS& s) { s.kom_laiksSolis(); }},
+        {"laiks(", [](SKATS& s) { s.kom_laiks(); }},
+        {"aizvieto:", [](SKATS& s) { s.kom_aizvieto(); }},
+        {"somah:", [](SKATS& s) { s.kom_somah(); }},
+        {"izm(", [](SKATS& s) { s.kom_izm(); }},
+        {"filma(", [](SKATS& s) { s.kom_filma(); }},
+        {":kpoga:", [](SKATS& s) { s.buttonCondition(1); }},
+        {":lpoga:", [](SKATS& s) { s.buttonCondition(2); }},
+        {":2poga:", [](SKATS& s) { s.buttonCondition(3); }},
+        {"ne", [](SKATS& s) { s.skipBlock(); }},
+        {"---", [](SKATS& s) { s.skipBlock(); }},
+        {"ja ", [](SKATS& s) { s.condition(); }},
+    };
+    run.jumped = false;
     for (const Keyword& k : keywords) {
-        if (commandPrefix == k.word) {
+        if (run.commandPrefix == k.word) {
             k.run(*this);
             return;
         }
@@ -130,59 +128,59 @@ void SKATS::kastasir() {
 }
 
 void SKATS::jump() {
-    returnIndex = commandIndex + 1;
-    commandDone = true;
-    std::string rest = commandLine.substr(commandPrefix.size());
+    run.returnIndex = run.commandIndex + 1;
+    run.commandDone = true;
+    std::string rest = run.commandLine.substr(run.commandPrefix.size());
     rest = rest.substr(0, rest.find_first_of(" |"));
-    commandIndex = pamati::LenientWholeNumber(evaluateText(rest));
-    jumped = true;
+    run.commandIndex = pamati::LenientWholeNumber(evaluateText(rest));
+    run.jumped = true;
 }
 
 void SKATS::jumpBack() {
-    commandIndex = returnIndex;
-    commandDone = true;
-    jumped = true;
+    run.commandIndex = run.returnIndex;
+    run.commandDone = true;
+    run.jumped = true;
 }
 
 void SKATS::separator() {
-    commandDone = false;
-    commandLine = commandLine.substr(1);
-    const std::size_t length = commandLine.size();
+    run.commandDone = false;
+    run.commandLine = run.commandLine.substr(1);
+    const std::size_t length = run.commandLine.size();
     for (std::size_t k = 1; k <= length; ++k) {
-        commandPrefix = commandLine.substr(0, k);
+        run.commandPrefix = run.commandLine.substr(0, k);
         kastasir();
     }
 }
 
 void SKATS::buttonCondition(int buttonCode) {
-    commandDone = true;
-    jumped = true;
-    if (activeButton == buttonCode) ++commandIndex;
+    run.commandDone = true;
+    run.jumped = true;
+    if (activeButton == buttonCode) ++run.commandIndex;
     else skipBlock();
 }
 
 void SKATS::skipBlock() {
-    commandDone = true;
-    blockDepth = 1;
-    ++commandIndex;
+    run.commandDone = true;
+    run.blockDepth = 1;
+    ++run.commandIndex;
     // The list has an end: a block left open ends the run there instead of scanning forever.
     const int end = Komandu_liste.ListCount();
-    while (blockDepth >= 1 && commandIndex < end) {
-        const std::string line = Komandu_liste.List(commandIndex);
-        if (startsWith(line, "+++")) --blockDepth;
-        else if (startsWith(line, "---")) ++blockDepth;
-        ++commandIndex;
+    while (run.blockDepth >= 1 && run.commandIndex < end) {
+        const std::string line = Komandu_liste.List(run.commandIndex);
+        if (startsWith(line, "+++")) --run.blockDepth;
+        else if (startsWith(line, "---")) ++run.blockDepth;
+        ++run.commandIndex;
     }
-    blockDepth = 0;
-    jumped = true;
+    run.blockDepth = 0;
+    run.jumped = true;
 }
 
 void SKATS::condition() {
-    commandDone = true;
-    jumped = true;
+    run.commandDone = true;
+    run.jumped = true;
     // A condition that cannot be read to its end ends the run: its block must not run unguarded.
-    auto broken = [this] { commandIndex = lastLine; };
-    const std::string& line = commandLine;
+    auto broken = [this] { run.commandIndex = lastLine; };
+    const std::string& line = run.commandLine;
 
     const std::size_t op = line.find_first_of("<>=", 3);
     if (op == std::string::npos || op < 4) return broken();
@@ -208,53 +206,53 @@ void SKATS::condition() {
     }
 
     if (line[formAt] == ';') {
-        if (holds) ++commandIndex;
+        if (holds) ++run.commandIndex;
         else mekleene();
         return;
     }
     if (holds) {
-        commandIndex = pamati::LenientWholeNumber(evaluateText(line.substr(close + 1, formAt - close - 1)));
+        run.commandIndex = pamati::LenientWholeNumber(evaluateText(line.substr(close + 1, formAt - close - 1)));
     } else {
         std::string f = line.substr(formAt + 1);
         f = f.substr(0, f.find(' '));
-        commandIndex = pamati::LenientWholeNumber(evaluateText(f));
+        run.commandIndex = pamati::LenientWholeNumber(evaluateText(f));
     }
-    jumped = true;
+    run.jumped = true;
 }
 
 void SKATS::mekleene() {
-    blockDepth = 1;
-    ++commandIndex;
+    run.blockDepth = 1;
+    ++run.commandIndex;
     bool elseMark = false;
     const int end = Komandu_liste.ListCount();
-    while (blockDepth > 0 && commandIndex < end) {
-        const std::string line = Komandu_liste.List(commandIndex);
+    while (run.blockDepth > 0 && run.commandIndex < end) {
+        const std::string line = Komandu_liste.List(run.commandIndex);
         if (startsWith(line, "ne")) {
             elseMark = true;
-            --blockDepth;
-            ++commandIndex;
+            --run.blockDepth;
+            ++run.commandIndex;
         } else if (startsWith(line, "+++")) {
             if (elseMark) elseMark = false;
-            else --blockDepth;
-            ++commandIndex;
+            else --run.blockDepth;
+            ++run.commandIndex;
         } else if (startsWith(line, "ja")) {
-            ++blockDepth;
-            ++commandIndex;
+            ++run.blockDepth;
+            ++run.commandIndex;
         } else if (startsWith(line, "---")) {
             int inner = 1;
-            ++commandIndex;
-            while (inner > 0 && commandIndex < end) {
-                const std::string innerLine = Komandu_liste.List(commandIndex);
+            ++run.commandIndex;
+            while (inner > 0 && run.commandIndex < end) {
+                const std::string innerLine = Komandu_liste.List(run.commandIndex);
                 if (startsWith(innerLine, "+++")) --inner;
                 else if (startsWith(innerLine, "---")) ++inner;
-                ++commandIndex;
+                ++run.commandIndex;
             }
         } else {
-            ++commandIndex;
+            ++run.commandIndex;
         }
     }
-    blockDepth = 0;
-    jumped = true;
+    run.blockDepth = 0;
+    run.jumped = true;
 }
 
 void SKATS::ienolase() {

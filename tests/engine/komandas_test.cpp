@@ -19,7 +19,7 @@ TEST_F(WorldCommands, SoundArgumentsAreBracketedOrTheRestOfTheLine) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         command(c.kom, c.keyword, c.line);
-        EXPECT_TRUE(skats().commandDone);
+        EXPECT_TRUE(skats().run.commandDone);
         EXPECT_EQ(sound->playingWave, path(c.file));
         EXPECT_EQ(sound->waveLooping, c.loop);
     }
@@ -39,7 +39,7 @@ TEST_F(WorldCommands, VolumeIsReadLenientlyAndHeldTo0To100) {
 
 TEST_F(WorldCommands, SilencingLeavesTheLineOpen) {
     command(&SKATS::kom_klusumu, "klusumu!", "klusumu!");
-    EXPECT_FALSE(skats().commandDone);
+    EXPECT_FALSE(skats().run.commandDone);
     EXPECT_EQ(sound->calls.back().what, "stopwave");
 }
 
@@ -193,10 +193,10 @@ TEST_F(WorldCommands, ItemUseLinesOverwriteTheListFromTheTop) {
 TEST_F(WorldCommands, ConversationRemembersTheLine) {
     write("runa.dat", "[Janis]\nsaka=Sveiks\n");
     SKATS& s = skats();
-    s.commandIndex = 4;
+    s.run.commandIndex = 4;
     command(&SKATS::kom_runa, "runa(", "runa(Janis)");
     EXPECT_EQ(pamati::talkPartner, "Janis");
-    EXPECT_EQ(s.resumeIndex, 4);
+    EXPECT_EQ(s.run.resumeIndex, 4);
 }
 
 TEST_F(WorldCommands, ConversationInItsViewTakesThePartnerFromItsOwnLine) {
@@ -205,7 +205,7 @@ TEST_F(WorldCommands, ConversationInItsViewTakesThePartnerFromItsOwnLine) {
     SKATS& s = skats();
     s.conversationView = "krogs";
     command(&SKATS::kom_rnab, "rnab(", "rnab(Janis)x");
-    EXPECT_TRUE(s.commandDone);
+    EXPECT_TRUE(s.run.commandDone);
     EXPECT_EQ(pamati::activeView, "krogs");  // entered first, its entry script run
     EXPECT_EQ(pamati::talkPartner, "Janis");  // not cut from the entry script's last line
     EXPECT_EQ(s.Info.Caption, "Sveiks");
@@ -217,7 +217,7 @@ TEST_F(WorldCommands, MovieStartsAtStepZeroAtOnce) {
     SKATS& s = skats();
     s.movieStep = 5;
     command(&SKATS::kom_filma, "filma(", "filma(sapnis)x");
-    EXPECT_TRUE(s.commandDone);
+    EXPECT_TRUE(s.run.commandDone);
     EXPECT_EQ(s.movieSection, "sapnis");
     EXPECT_EQ(s.movieStep, 0);
     EXPECT_EQ(s.Info.Caption, "Tu sapnoji");

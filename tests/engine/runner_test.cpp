@@ -24,7 +24,7 @@ TEST_P(Runner, RunsTheLinesInOrder) {
     EXPECT_EQ(run(c.lines), c.trace) << c.what;
     EXPECT_FALSE(pamati::commandListLoaded);
     EXPECT_FALSE(app.ended()) << c.what;
-    EXPECT_EQ(forms::the<SKATS>().blockDepth, 0);
+    EXPECT_EQ(forms::the<SKATS>().run.blockDepth, 0);
 }
 
 const RunCase runCases[] = {
@@ -126,10 +126,10 @@ TEST_F(RunnerState, EndingTheProgramStopsAtOnce) {
 
 TEST_F(RunnerState, ResumptionStartsAfterTheInterruptedLine) {
     SKATS& s = start();
-    s.resumeScript = true;
-    s.resumeIndex = 1;
+    s.run.resumeScript = true;
+    s.run.resumeIndex = 1;
     EXPECT_EQ(run({m("a"), m("b"), m("c")}), "c");
-    EXPECT_FALSE(s.resumeScript);
+    EXPECT_FALSE(s.run.resumeScript);
 }
 
 TEST_F(RunnerState, FieldLinesAreReloadedOverOlderOnes) {

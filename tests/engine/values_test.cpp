@@ -17,9 +17,9 @@ class Values : public StartedGame {
 protected:
     SKATS& s() { return the<SKATS>(); }
     ScriptValue eval(const std::string& text) {
-        s().scriptValue = ScriptValue::Text(text);
+        s().run.scriptValue = ScriptValue::Text(text);
         s().maini();
-        return s().scriptValue;
+        return s().run.scriptValue;
     }
     void line(const std::string& l) { run({l}); }
 };
@@ -95,7 +95,7 @@ TEST_P(Evaluation, GivesTheValue) {
     EXPECT_EQ(v.kind, GetParam().kind) << GetParam().text;
     if (v.kind == ScriptValue::Kind::Number) EXPECT_EQ(v.number, GetParam().number) << GetParam().text;
     else EXPECT_EQ(v.text, GetParam().textValue) << GetParam().text;
-    EXPECT_TRUE(s().commandDone);
+    EXPECT_TRUE(s().run.commandDone);
 }
 
 using K = ScriptValue::Kind;

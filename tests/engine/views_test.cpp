@@ -68,7 +68,7 @@ TEST_F(Views, APendingDialogueScriptResumesFromTheDialogueFile) {
     s.dialogueNode = "2";
     s.scriptPending = true;
     s.pendingFromDialogue = true;
-    s.resumeIndex = 0;
+    s.run.resumeIndex = 0;
     EXPECT_EQ(enter("mezs"), "opd");
     EXPECT_EQ(s.previousView, "zvejnieks");
     EXPECT_FALSE(s.pendingFromDialogue);

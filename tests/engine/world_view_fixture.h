@@ -73,9 +73,9 @@ protected:
     // Runs one world command as the interpreter would, on a whole line.
     void command(void (SKATS::*kom)(), const std::string& keyword, const std::string& line) {
         SKATS& s = skats();
-        s.commandLine = line;
-        s.commandPrefix = keyword;
-        s.commandDone = false;
+        s.run.commandLine = line;
+        s.run.commandPrefix = keyword;
+        s.run.commandDone = false;
         (s.*kom)();
     }
 };
