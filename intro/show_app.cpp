@@ -128,7 +128,8 @@ int RunIntro() {
             slaideris.BILDEFinalize();
             window.close();
         }
-        slaideris.FormDestroy();  // a file it cannot write is reported; the end is normal all the same
+        // A text file that cannot be written is an error at the end of the program.
+        if (!slaideris.FormDestroy()) status = 1;
     }
     device.close();
     SDL_Quit();

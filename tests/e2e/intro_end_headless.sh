@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# The intro program plays headless from a copy of the demo show and ends on SIGTERM and SIGINT
+# as on Esc: a normal exit with "timeline.txt" written in its current folder. When that
+# file cannot be written, the program says so and ends with status 1.
+set -euo pipefail
+bin=$(cd "$1" && pwd); src=$(cd "$2" && pwd)
+root=$(mktemp -d); trap 'rm -rf "$root"' EXIT
+
+# Waits until the process catches the signal (its handler is in place), up to 20 s.
+wait_caught() { # pid signal-number
+    local i mask
+    for i in $(seq 200); do
+        mask=$(awk '/^SigCgt:/ { print $2 }' "/proc/$1/status" 2>/dev/null) || return 1
+        [[ -n $mask ]] && (( (16#$mask >> ($2 - 1)) & 1 )) && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# One run: the signal to send, the exit status wanted, and "writable" or "blocked" for the file.
+run_case() { # name signal status file
+    local name=$1 sig=$2 want=$3 file=$4 work="$root/$1" pid status=0
+    mkdir -p "$work"; cp -r "$src/data/intro/." "$work/"
+    [[ $file == blocked ]] && mkdir "$work/timeline.txt"  # a folder in the file's place
+    ( cd "$work" && exec env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$bin/intro" 2>"$work/stderr.txt" ) &
+    pid=$!
+    if ! wait_caught "$pid" "$(kill -l "$sig")"; then
+        echo "$name: intro ended or never caught SIG$sig"; cat "$work/stderr.txt"; exit 1
+    fi
+    if [[ $file == writable && -e "$work/timeline.txt" ]]; then echo "$name: timeline.txt written before the end"; exit 1; fi
+    kill -s "$sig" "$pid"
+    wait "$pid" || status=$?
+    [ "$status" -eq "$want" ] || { echo "$name: exit status $status, wanted $want"; cat "$work/stderr.txt"; exit 1; }
+    if [[ $file == blocked ]]; then
+        grep -q "timeline.txt cannot be written" "$work/stderr.txt" || { echo "$name: no message"; cat "$work/stderr.txt"; exit 1; }
+        echo "$name: ended with status $status and said timeline.txt cannot be written"
+        return
+    fi
+    [ -f "$work/timeline.txt" ] || { echo "$name: no timeline.txt"; exit 1; }
+    mapfile -t lines < "$work/timeline.txt"
+    [ "${#lines[@]}" -eq 3 ] || { echo "$name: timeline.txt has ${#lines[@]} lines"; cat "$work/timeline.txt"; exit 1; }
+    [ "${lines[0]}" = "### TUVOLK Intro skanju ierakstu ilgumi sekundees ####" ] || { echo "$name: line 1: ${lines[0]}"; exit 1; }
+    case "${lines[1]}" in "Ieraksts izdariits: "*" - "*) ;; *) echo "$name: line 2: ${lines[1]}"; exit 1 ;; esac
+    [ "${lines[2]}" = "####... faila beigas" ] || { echo "$name: line 3: ${lines[2]}"; exit 1; }
+    echo "$name: intro ended on SIG$sig and wrote timeline.txt"
+}
+
+#        name      signal status file
+run_case term      TERM   0      writable
+run_case int       INT    0      writable
+run_case unwritten TERM   1      blocked
