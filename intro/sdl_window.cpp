@@ -1,10 +1,42 @@
 #include "sdl_window.h"
 
-#include <SDL.h>
-
 #include "sdl_canvas.h"
 
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <unistd.h>
+
+#include <cstring>
+
 namespace intro {
+
+namespace {
+
+// Xlib's handlers are per process; one show window watched at a time.
+::Window gWatched = 0;
+Display* gDisplay = nullptr;
+bool gGone = false;
+XErrorHandler gPreviousError = nullptr;
+std::function<int()> gLastWords;
+
+// Errors about the watched window mean another client destroyed it; once it is gone, every
+// error of the requests that still name it is expected. Others go where they went before.
+int OnXError(Display* display, XErrorEvent* e) {
+    if (gWatched != 0 && (gGone || e->resourceid == gWatched)) {
+        gGone = true;
+        return 0;
+    }
+    return gPreviousError ? gPreviousError(display, e) : 0;
+}
+
+// Xlib ends the process when this returns; nothing may touch the connection any more.
+int OnXConnectionLost(Display*) {
+    const int status = gLastWords ? gLastWords() : 1;
+    ::_exit(status);
+}
+
+}  // namespace
 
 SdlWindow::~SdlWindow() { close(); }
 
@@ -18,7 +50,10 @@ bool SdlWindow::open(const std::string& title, bool fullScreen, std::string& err
         w = mode.w;
         h = mode.h;
     }
-    window_ = SDL_CreateWindow(title.c_str(), 0, 0, w, h, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    installHandlers();
+    // Shown once its renderer is made: making a GL renderer may replace the window.
+    window_ = SDL_CreateWindow(title.c_str(), 0, 0, w, h,
+                               SDL_WINDOW_HIDDEN | (fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (!window_) {
         error = SDL_GetError();
         return false;
@@ -41,13 +76,53 @@ bool SdlWindow::open(const std::string& title, bool fullScreen, std::string& err
         close();
         return false;
     }
+    watch();
+    SDL_ShowWindow(window_);
     return true;
 }
 
+bool SdlWindow::onX11() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && std::strcmp(driver, "x11") == 0;
+}
+
+void SdlWindow::installHandlers() {
+    if (!onX11()) return;
+    if (!gPreviousError) gPreviousError = XSetErrorHandler(OnXError);
+    XSetIOErrorHandler(OnXConnectionLost);
+}
+
+void SdlWindow::watch() {
+    if (!onX11()) return;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    gWatched = info.info.x11.window;
+    gDisplay = info.info.x11.display;
+    gGone = false;
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+}
+
+void SdlWindow::handleEvent(const SDL_Event& e) {
+    if (e.type != SDL_SYSWMEVENT || !e.syswm.msg || e.syswm.msg->subsystem != SDL_SYSWM_X11) return;
+    const XEvent& x = e.syswm.msg->msg.x11.event;
+    if (x.type == DestroyNotify && gWatched != 0 && x.xdestroywindow.window == gWatched) gGone = true;
+}
+
+bool SdlWindow::gone() const { return window_ && gWatched != 0 && gGone; }
+
+void SdlWindow::onDisplayLost(std::function<int()> lastWords) { gLastWords = std::move(lastWords); }
+
 void SdlWindow::close() {
+    // A window destroyed elsewhere: its unmap comes before the destroy, so SDL learns that it
+    // is hidden and does not wait for an unmap that will never come.
+    if (gone()) SDL_PumpEvents();
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
+    // The errors of closing a window destroyed elsewhere arrive here, while they are expected,
+    // not when SDL has put back Xlib's handler that ends the process.
+    if (window_ && gDisplay) XSync(gDisplay, False);
     texture_ = nullptr;
     renderer_ = nullptr;
     window_ = nullptr;
@@ -58,7 +133,7 @@ void SdlWindow::setVsync(bool on) {
 }
 
 void SdlWindow::present(SDL_Surface* frame) {
-    if (!renderer_) return;
+    if (!renderer_ || gone()) return;
     SDL_UpdateTexture(texture_, nullptr, frame->pixels, frame->pitch);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);

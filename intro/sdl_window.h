@@ -1,7 +1,9 @@
 #pragma once
 // The show's window: full screen on the desktop, the 800 x 600 frame scaled and letterboxed.
+#include <functional>
 #include <string>
 
+union SDL_Event;
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -24,7 +26,19 @@ public:
     void setVsync(bool on);
     SDL_Window* window() const { return window_; }
 
+    // Another client may destroy the window: its events and errors mark it gone, and the
+    // program ends as on a close instead of on the error. Call with every event.
+    void handleEvent(const SDL_Event& e);
+    bool gone() const;
+    // When the display connection itself is lost nothing can be drawn or closed any more: the
+    // program's last words run and it ends at once with the status they give.
+    void onDisplayLost(std::function<int()> lastWords);
+
 private:
+    static bool onX11();
+    static void installHandlers();
+    void watch();
+
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;

@@ -34,7 +34,7 @@ int WindowsKeyCode(int sdlKey) {
 }
 
 int RunIntro() {
-    // Our own handlers: SIGTERM and SIGINT end the show as Esc does.
+    // Our own handlers: SIGTERM, SIGINT and SIGHUP end the show as Esc does.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::cerr << "intro: no video: " << SDL_GetError() << "\n";
@@ -42,6 +42,7 @@ int RunIntro() {
     }
     std::signal(SIGTERM, OnTerminate);
     std::signal(SIGINT, OnTerminate);
+    std::signal(SIGHUP, OnTerminate);
 
     platform::SoundDevice& device = platform::sound();
     if (!device.open()) std::cerr << "intro: no sound device; the show goes on silent\n";
@@ -55,6 +56,8 @@ int RunIntro() {
         slaideris.FormCreate();
 
         SdlWindow window;
+        // A lost display ends the program where it stands; the text file is still written.
+        window.onDisplayLost([&slaideris] { return slaideris.FormDestroy() ? 0 : 1; });
         std::string error;
         if (!window.open("INTRO", true, error)) {
             std::cerr << "intro: no window: " << error << "\n";
@@ -73,6 +76,7 @@ int RunIntro() {
             while (!slaideris.CloseRequested) {
                 SDL_Event e;
                 while (SDL_PollEvent(&e)) {
+                    window.handleEvent(e);
                     switch (e.type) {
                     case SDL_QUIT: slaideris.Close(); break;
                     case SDL_KEYDOWN:
@@ -96,7 +100,8 @@ int RunIntro() {
                     default: break;
                     }
                 }
-                if (gTerminate) slaideris.Close();
+                // A window destroyed by another client ends the show as its close does.
+                if (gTerminate || window.gone()) slaideris.Close();
                 if (slaideris.CloseRequested) break;
 
                 // The show runs while it is the active program, as the surface can draw then.

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The intro program plays headless from a copy of the demo show and ends on SIGTERM and SIGINT
-# as on Esc: a normal exit with "timeline.txt" written in its current folder. When that
+# The intro program plays headless from a copy of the demo show and ends on SIGTERM, SIGHUP and
+# SIGINT as on Esc: a normal exit with "timeline.txt" written in its current folder. When that
 # file cannot be written, the program says so and ends with status 1.
 set -euo pipefail
 bin=$(cd "$1" && pwd); src=$(cd "$2" && pwd)
@@ -47,5 +47,6 @@ run_case() { # name signal status file
 
 #        name      signal status file
 run_case term      TERM   0      writable
+run_case hup       HUP    0      writable
 run_case int       INT    0      writable
 run_case unwritten TERM   1      blocked
