@@ -51,6 +51,25 @@ struct FaceChoice {
     bool synthItalic = false;
 };
 
+// The weight and slant a font file's face has of its own.
+void faceStyle(FcConfig* config, const std::string& file, int index, int& weight, int& slant) {
+    FcPattern* pattern = FcPatternCreate();
+    FcObjectSet* objects = FcObjectSetBuild(FC_WEIGHT, FC_SLANT, nullptr);
+    if (pattern && objects) {
+        FcPatternAddString(pattern, FC_FILE, reinterpret_cast<const FcChar8*>(file.c_str()));
+        FcPatternAddInteger(pattern, FC_INDEX, index);
+        if (FcFontSet* set = FcFontList(config, pattern, objects)) {
+            if (set->nfont > 0) {
+                FcPatternGetInteger(set->fonts[0], FC_WEIGHT, 0, &weight);
+                FcPatternGetInteger(set->fonts[0], FC_SLANT, 0, &slant);
+            }
+            FcFontSetDestroy(set);
+        }
+    }
+    if (objects) FcObjectSetDestroy(objects);
+    if (pattern) FcPatternDestroy(pattern);
+}
+
 const FaceChoice& chooseFace(std::string_view family, bool bold, bool italic) {
     // Caches here live as long as the process (never destroyed: fonts outlive static destructors).
     static auto& cache = *new std::map<std::tuple<std::string, bool, bool>, FaceChoice>;
@@ -74,13 +93,13 @@ const FaceChoice& chooseFace(std::string_view family, bool bold, bool italic) {
                 choice.file = reinterpret_cast<const char*>(file);
             int index = 0;
             if (FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch) choice.index = index;
-            int weight = FC_WEIGHT_REGULAR;
-            FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
-            int slant = FC_SLANT_ROMAN;
-            FcPatternGetInteger(match, FC_SLANT, 0, &slant);
+            FcPatternDestroy(match);
+            // The match echoes the weight and slant asked for; the face's own are in its file's
+            // pattern. A face not listed counts as upright and regular.
+            int weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
+            if (!choice.file.empty()) faceStyle(config, choice.file, choice.index, weight, slant);
             choice.synthBold = bold && weight < FC_WEIGHT_DEMIBOLD;
             choice.synthItalic = italic && slant == FC_SLANT_ROMAN;
-            FcPatternDestroy(match);
         }
         FcPatternDestroy(pattern);
     }

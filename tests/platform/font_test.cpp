@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <vector>
 
 namespace {
 
@@ -141,4 +142,31 @@ TEST(Font, MeasureSeveralLines) {
     EXPECT_EQ(platform::measureText(mono, "ab\r\nabcd\nabc").h, 3 * h);
     EXPECT_EQ(platform::measureText(mono, "").h, h);
     EXPECT_EQ(platform::measureText(mono, "").w, 0);
+}
+
+// The OCR-A faces found here have no bold or italic of their own family, while fontconfig's
+// match claims whatever style was asked: each style must still be drawn as asked.
+TEST(Font, EveryStyleOfOcrIsDrawnDifferently) {
+    struct Style { bool bold, italic; };
+    const Style styles[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+    std::vector<std::vector<Uint32>> pictures;
+    for (Style st : styles) {
+        SDL_Surface* s = platform::renderText({"OCR A Extended", 9, st.bold, st.italic}, "Autors: AHMW", 0xFFFFFF);
+        ASSERT_TRUE(s);
+        std::vector<Uint32> px;
+        for (int y = 0; y < s->h; ++y)
+            for (int x = 0; x < s->w; ++x) px.push_back(static_cast<const Uint32*>(s->pixels)[y * (s->pitch / 4) + x]);
+        pictures.push_back(std::move(px));
+        SDL_FreeSurface(s);
+    }
+    for (std::size_t i = 0; i < pictures.size(); ++i)
+        for (std::size_t j = i + 1; j < pictures.size(); ++j)
+            EXPECT_NE(pictures[i], pictures[j]) << "styles " << i << " and " << j << " look the same";
+    // Bold adds ink.
+    SDL_Surface* regular = platform::renderText({"OCR A Extended", 9, false, false}, "HHHH", 0xFFFFFF);
+    SDL_Surface* bold = platform::renderText({"OCR A Extended", 9, true, false}, "HHHH", 0xFFFFFF);
+    ASSERT_TRUE(regular && bold);
+    EXPECT_GT(inkIn(bold, 0, bold->w), inkIn(regular, 0, regular->w));
+    SDL_FreeSurface(regular);
+    SDL_FreeSurface(bold);
 }
