@@ -5,9 +5,11 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <tuple>
 
@@ -28,7 +30,7 @@ constexpr const char* kAliases =
     "<fontconfig>\n"
     "  <alias binding=\"same\">\n"
     "    <family>OCR A Extended</family>\n"
-    "    <prefer><family>OCRA</family></prefer>\n"
+    "    <prefer><family>OCRACondensed</family><family>OCRA</family></prefer>\n"
     "  </alias>\n"
     "</fontconfig>\n";
 
@@ -222,6 +224,46 @@ int quarterPointsOf(double size) {
     return static_cast<int>(std::clamp(q, 4L, 4000L));
 }
 
+// Families whose texts were placed for a letter pitch that the faces found for them exceed:
+// the pitch in em. The show's longest "OCR A Extended" line, 75 letters at 9 points from x 280,
+// ends inside its 800 pixels only at up to 0.57 em; the OCR-A faces here are wider (0.75 em,
+// 0.67 em condensed), so they are drawn at the size that keeps the designed pitch.
+struct DesignedPitch {
+    const char* family;
+    double em;
+};
+constexpr DesignedPitch kDesignedPitch[] = {{"OCR A Extended", 0.55}};
+
+std::optional<double> designedPitch(std::string_view family) {
+    for (const DesignedPitch& d : kDesignedPitch) {
+        std::string_view name = d.family;
+        if (name.size() == family.size() &&
+            std::equal(name.begin(), name.end(), family.begin(),
+                       [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) ==
+                                                   std::tolower(static_cast<unsigned char>(b)); }))
+            return d.em;
+    }
+    return std::nullopt;
+}
+
+// The largest size up to the asked one at which the face, in its style, sets letters at no more
+// than the pitch (measured over the letters and digits, as a monospaced face sets any text).
+int fittedQuarterPoints(const FaceChoice& face, int quarter, bool bold, bool italic, double pitchEm) {
+    constexpr const char* sample = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    const double letters = 62.0;
+    auto widthAt = [&](int q) {
+        int w = 0, h = 0;
+        return TTF_SizeUTF8(openFont(face, q, bold, italic).font, sample, &w, &h) == 0 ? w : 0;
+    };
+    auto limitAt = [&](int q) { return pitchEm * (q / 4.0) * 96.0 / 72.0 * letters; };
+    const int asked = widthAt(quarter);
+    if (asked <= 0 || asked <= limitAt(quarter)) return quarter;
+    // A first guess in proportion, then down until it fits.
+    int q = std::min(quarter, static_cast<int>(quarter * limitAt(quarter) / asked) + 2);
+    while (q > 4 && widthAt(q) > limitAt(quarter)) --q;
+    return q;
+}
+
 const Resolved& resolve(const FontSpec& spec) {
     static auto& cache = *new std::map<std::tuple<std::string, int, bool, bool>, Resolved>;
     const int quarter = quarterPointsOf(spec.size);
@@ -231,7 +273,9 @@ const Resolved& resolve(const FontSpec& spec) {
 
     Resolved r;
     const FaceChoice& face = chooseFace(spec.name, spec.bold, spec.italic);
-    r.primary = &openFont(face, quarter, spec.bold, spec.italic);
+    const std::optional<double> pitch = designedPitch(spec.name);
+    const int primaryQuarter = pitch ? fittedQuarterPoints(face, quarter, spec.bold, spec.italic, *pitch) : quarter;
+    r.primary = &openFont(face, primaryQuarter, spec.bold, spec.italic);
     for (const char* family : {"DejaVu Sans", "Liberation Sans"}) {
         const FaceChoice& fb = chooseFace(family, spec.bold, spec.italic);
         if (fb.file.empty() || fb.file == face.file) continue;

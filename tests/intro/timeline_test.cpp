@@ -1,5 +1,8 @@
 // Seconds of the timetable against the pictures, texts, fonts and tracks it gives, and the
 // whole show left alone.
+#include <algorithm>
+
+#include "font.h"
 #include "recording.h"
 
 namespace introtest {
@@ -242,6 +245,44 @@ TEST_F(TimelineTest, LeftAloneTheShowEndsAt1423WithEveryTrackInTurn) {
     show.BILDEFinalize();
     EXPECT_TRUE(show.FormDestroy());
     EXPECT_TRUE(std::filesystem::exists("timeline.txt"));
+}
+
+// Every text the show draws, at the font, size and style it is drawn in, ends inside the frame.
+TEST_F(TimelineTest, EveryTextOfTheShowFitsTheFrame) {
+    start();
+    struct Drawn {
+        std::string text;
+        int left, top;
+        TextFont font;
+        int second;
+    };
+    std::vector<Drawn> drawn;
+    for (int s = 0; s < 1500 && !show.CloseRequested; ++s) {
+        frames(4);
+        for (const auto& o : canvas.opsOf("text")) {
+            auto same = [&](const Drawn& d) {
+                return d.text == o.text && d.left == o.left && d.top == o.top && d.font == o.font;
+            };
+            if (std::none_of(drawn.begin(), drawn.end(), same))
+                drawn.push_back({o.text, o.left, o.top, o.font, show.Clock});
+        }
+        show.PulkstTimer();
+    }
+    // Each text of the timetable is drawn at least once.
+    for (const auto& e : TimelineTable())
+        for (const StepAction& a : e.actions) {
+            if (a.op != StepOp::DarkText && a.op != StepOp::LightText && a.op != StepOp::SetShowText) continue;
+            EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(), [&](const Drawn& d) { return d.text == a.text; }))
+                << "second " << e.second << ": " << a.text;
+        }
+    for (const Drawn& d : drawn) {
+        const platform::FontSpec spec{d.font.name, static_cast<double>(d.font.size), d.font.bold, d.font.italic};
+        const platform::TextSize size = platform::measureText(spec, d.text);
+        EXPECT_LE(d.left + size.w, 800) << "second " << d.second << ", " << d.font.name << " " << d.font.size
+                                        << (d.font.bold ? " bold" : "") << (d.font.italic ? " italic" : "")
+                                        << ": \"" << d.text << "\" at x " << d.left;
+        EXPECT_LE(d.top + size.h, 600) << "second " << d.second << ": " << d.text;
+    }
 }
 
 TEST_F(TimelineTest, TableIsSortedAndEverySecondInTheShow) {
