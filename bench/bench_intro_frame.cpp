@@ -1,5 +1,8 @@
-// CPU time of one frame of the show on the real drawing path at 800 x 600: composing the frame
-// (fill, picture, clouds, figure, logo blend, text) and presenting it through the window.
+// CPU time of one frame of the show on the real drawing path at 800 x 600 (composing the frame,
+// uploading what changed and presenting it through the window), against two minimal programs in
+// the same window: one that uploads a whole 800 x 600 frame to a texture and presents it at every
+// frame, and one that only presents. CPU time is the whole process's, so a renderer's own
+// threads count too. Run it in a window (tools/intro-frame-cost.sh runs it under Xvfb).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -54,71 +57,142 @@ struct Stage {
     Tslaideris show{canvas, audio, services};
     bool ok = false;
 
-    explicit Stage(bool present) {
+    Stage() {
         std::string error;
-        if (!window.open("bench", false, error)) {
+        // Full screen as the program shows it: the frame scaled to the display.
+        if (!window.open("bench", true, error)) {
             std::cerr << "bench: no window: " << error << "\n";
             return;
         }
-        if (present) canvas.setPresenter([this](SDL_Surface* f) { window.present(f); });
         show.FormCreate();
         ok = show.LISTE.size() == 27 && show.bildLISTE.size() == 14;
     }
 };
 
-// The busiest second of the credits: the full-screen sky, three clouds, a falling figure,
-// the logo blended in and a fading credit line.
-void CreditsState(Tslaideris& s) {
-    s.Clock = 1060;  // a second without a step of its own
-    s.PictureIndex = 25;
-    s.FontName = "OCR A Extended";
-    s.FontSize = 9;
-    s.FontStyle = fsBold;
-    s.ShowText = "Autors: Arvis Klints";
-    s.TextX = 288;
-    s.TextY = 286;
-    s.TextMode = TextDark;
-    s.FadeR = s.FadeG = s.FadeB = 128;
-    s.StepR = s.StepG = s.StepB = 0;
-    s.LogoImage = 1;
-    s.LogoFadeIn = 180;
-    s.LogoFadeInRising = false;
-    s.FigureImage = 3;
-    s.FigureX = 120;
-    s.FigureY = 200;
-    s.FigureSpeed = 0;
-    s.Clouds[0] = TCloud{100.0, 80.0, 0.0, 11};
-    s.Clouds[1] = TCloud{420.0, 200.0, 0.0, 12};
-    s.Clouds[2] = TCloud{600.0, 380.0, 0.0, 13};
+Stage& TheStage() {
+    static Stage stage;
+    return stage;
 }
 
-void StoryState(Tslaideris& s) {
+// The busiest second of the credits, moving as it does: the full-screen sky, three drifting
+// clouds, a falling figure, the logo blended in and a credit line fading.
+void CreditsState(Tslaideris& s, long frame) {
+    if (frame == 0) {
+        s.Clock = 1060;  // a second without a step of its own
+        s.PictureIndex = 25;
+        s.FontName = "OCR A Extended";
+        s.FontSize = 9;
+        s.FontStyle = fsBold;
+        s.ShowText = "Autors: Arvis Klints";
+        s.TextX = 288;
+        s.TextY = 286;
+        s.LogoImage = 1;
+        s.LogoFadeIn = 180;
+        s.FigureImage = 3;
+        s.FigureX = 120;
+        s.FigureSpeed = 21;
+        s.Clouds[0] = TCloud{100.0, 80.0, 0.2, 11};
+        s.Clouds[1] = TCloud{420.0, 200.0, -0.15, 12};
+        s.Clouds[2] = TCloud{600.0, 380.0, 0.25, 13};
+    }
+    s.TextMode = TextDark;
+    s.FadeR = s.FadeG = s.FadeB = 40 + static_cast<int>(frame % 180);
+    s.StepR = s.StepG = s.StepB = 0;
+    s.LogoFadeIn = 180;  // held, neither rising nor falling
+    s.LogoFadeInRising = true;
+    s.LogoImage = 1;
+    if (s.FigureX == -1) s.FigureX = 120;  // a new figure once one has fallen through
+}
+
+// A story picture held for its seconds: frames that show nothing new.
+void StoryState(Tslaideris& s, long frame) {
+    if (frame > 0) return;
     s.Clock = 60;
     s.PictureIndex = 2;
     s.TextMode = TextIdle;
+    s.FigureX = -1;
+    for (TCloud& c : s.Clouds) c = TCloud{};
+    s.LogoFadeIn = 0;
 }
 
-template <void (*Setup)(Tslaideris&), bool Present>
+// The background fade after the story (second 995): every pixel changes at every frame.
+void BackgroundFadeState(Tslaideris& s, long frame) {
+    StoryState(s, frame);
+    s.PictureIndex = -1;
+    s.TextMode = TextBackground;
+    const int c = 255 - static_cast<int>(frame % 250);
+    s.BackColor = RGB(c, c, c);
+    s.FadeR = s.FadeG = s.FadeB = c;
+    s.StepR = s.StepG = s.StepB = -3;
+}
+
+enum class Path { Window, ComposeOnly };
+
+template <void (*Setup)(Tslaideris&, long), Path How>
 void BM_Frame(benchmark::State& state) {
-    static Stage stage(true);
+    Stage& stage = TheStage();
     if (!stage.ok) {
         state.SkipWithError("show files or window missing");
         return;
     }
-    stage.canvas.setPresenter(Present ? std::function<void(SDL_Surface*)>(
-                                            [](SDL_Surface* f) { stage.window.present(f); })
-                                      : nullptr);
-    Setup(stage.show);
+    stage.canvas.setPresenter(How == Path::Window ? std::function<void(SDL_Surface*)>(
+                                                        [](SDL_Surface* f) { TheStage().window.present(f); })
+                                                  : nullptr);
+    long frame = 0;
+    Setup(stage.show, frame++);
     stage.show.PLKSTTimer();  // caches filled
     for (auto _ : state) {
-        Setup(stage.show);
+        Setup(stage.show, frame++);
         stage.show.PLKSTTimer();
     }
 }
 
-BENCHMARK(BM_Frame<CreditsState, true>)->Name("CreditsFrame")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Frame<StoryState, true>)->Name("StoryFrame")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Frame<CreditsState, false>)->Name("CreditsFrameComposeOnly")->Unit(benchmark::kMillisecond);
+// The minimal programs in the same window: a new 800 x 600 frame uploaded whole to a texture,
+// drawn and presented at every frame; or only a clear and the present.
+void BM_UploadAndPresent(benchmark::State& state) {
+    Stage& stage = TheStage();
+    if (!stage.ok) {
+        state.SkipWithError("window missing");
+        return;
+    }
+    SDL_Renderer* r = stage.window.renderer();
+    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, SdlCanvas::Width,
+                                       SdlCanvas::Height);
+    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, SdlCanvas::Width, SdlCanvas::Height, 32, SDL_PIXELFORMAT_ARGB8888);
+    std::uint32_t n = 0;
+    for (auto _ : state) {
+        SDL_FillRect(frame, nullptr, 0xFF000000u | (++n & 0xFF));
+        SDL_UpdateTexture(t, nullptr, frame->pixels, frame->pitch);
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderClear(r);
+        SDL_RenderCopy(r, t, nullptr, nullptr);
+        SDL_RenderPresent(r);
+    }
+    SDL_FreeSurface(frame);
+    SDL_DestroyTexture(t);
+}
+
+void BM_PresentOnly(benchmark::State& state) {
+    Stage& stage = TheStage();
+    if (!stage.ok) {
+        state.SkipWithError("window missing");
+        return;
+    }
+    SDL_Renderer* r = stage.window.renderer();
+    for (auto _ : state) {
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderClear(r);
+        SDL_RenderPresent(r);
+    }
+}
+
+#define FRAME_BENCH(f, name) BENCHMARK(f)->Name(name)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()
+FRAME_BENCH(BM_UploadAndPresent, "ReferenceUploadAndPresent");
+FRAME_BENCH(BM_PresentOnly, "ReferencePresentOnly");
+FRAME_BENCH((BM_Frame<CreditsState, Path::Window>), "CreditsFrame");
+FRAME_BENCH((BM_Frame<BackgroundFadeState, Path::Window>), "BackgroundFadeFrame");
+FRAME_BENCH((BM_Frame<StoryState, Path::Window>), "StillStoryFrame");
+FRAME_BENCH((BM_Frame<CreditsState, Path::ComposeOnly>), "CreditsFrameComposeOnly");
 
 }  // namespace
 

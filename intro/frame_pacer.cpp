@@ -25,6 +25,7 @@ FramePacer::Clock::time_point FramePacer::framePresented(Clock::time_point now) 
         deadline_ += FramePeriod;
         return deadline_;
     }
+    skipping_ = false;
     if (started_) intervals_.push_back(std::chrono::duration<double, std::milli>(now - last_).count());
     started_ = true;
     last_ = now;
@@ -41,6 +42,16 @@ FramePacer::Clock::time_point FramePacer::framePresented(Clock::time_point now) 
         }
     }
     return now;
+}
+
+FramePacer::Clock::time_point FramePacer::frameSkipped(Clock::time_point now) {
+    if (mode_ == Mode::Timer) return framePresented(now);
+    if (!skipping_) skipDeadline_ = started_ ? last_ : now;
+    skipping_ = true;
+    started_ = false;
+    skipDeadline_ += FramePeriod;
+    if (now - skipDeadline_ > 4 * FramePeriod) skipDeadline_ = now + FramePeriod;
+    return skipDeadline_;
 }
 
 }  // namespace intro

@@ -17,6 +17,10 @@ public:
 
     // After each present; gives the time to wait until before the next frame begins.
     Clock::time_point framePresented(Clock::time_point now);
+    // After a frame that showed nothing new and so was not presented: nothing waited for the
+    // display, so the frame's period is waited out here; the next present is not measured
+    // against the last one.
+    Clock::time_point frameSkipped(Clock::time_point now);
     Mode mode() const { return mode_; }
     // The vertical blank should pace the presents (the caller switches it off when not).
     bool vsyncWanted() const { return mode_ != Mode::Timer; }
@@ -27,6 +31,8 @@ private:
     bool started_ = false;
     std::vector<double> intervals_;  // ms
     Clock::time_point deadline_{};
+    bool skipping_ = false;
+    Clock::time_point skipDeadline_{};
 };
 
 }  // namespace intro

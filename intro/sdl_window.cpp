@@ -104,6 +104,19 @@ void SdlWindow::watch() {
 }
 
 void SdlWindow::handleEvent(const SDL_Event& e) {
+    // What the window showed may be lost or scaled anew: the next frame is presented.
+    if (e.type == SDL_WINDOWEVENT) {
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_FOCUS_GAINED: invalid_ = true; break;
+        default: break;
+        }
+        return;
+    }
     if (e.type != SDL_SYSWMEVENT || !e.syswm.msg || e.syswm.msg->subsystem != SDL_SYSWM_X11) return;
     const XEvent& x = e.syswm.msg->msg.x11.event;
     if (x.type == DestroyNotify && gWatched != 0 && x.xdestroywindow.window == gWatched) gGone = true;
@@ -112,6 +125,37 @@ void SdlWindow::handleEvent(const SDL_Event& e) {
 bool SdlWindow::gone() const { return window_ && gWatched != 0 && gGone; }
 
 void SdlWindow::onDisplayLost(std::function<int()> lastWords) { gLastWords = std::move(lastWords); }
+
+bool SdlWindow::upload(SDL_Surface* frame) {
+    // Most frames change a few rows (a fading line, a falling figure) or none (a still picture):
+    // only the runs of changed rows go to the texture.
+    const int w = frame->w, h = frame->h;
+    const std::size_t rowBytes = static_cast<std::size_t>(w) * 4;
+    auto given = [&](int y) { return static_cast<const char*>(frame->pixels) + std::ptrdiff_t(y) * frame->pitch; };
+    auto kept = [&](int y) { return &uploaded_[static_cast<std::size_t>(y) * w]; };
+    const bool whole = uploaded_.size() != static_cast<std::size_t>(w) * h;
+    if (whole) uploaded_.assign(static_cast<std::size_t>(w) * h, 0);
+    auto changed = [&](int y) { return whole || std::memcmp(kept(y), given(y), rowBytes) != 0; };
+    bool any = false;
+    int y = 0;
+    while (y < h) {
+        while (y < h && !changed(y)) ++y;
+        if (y == h) break;
+        // A run ends after a few unchanged rows; shorter gaps go up with it.
+        const int first = y;
+        int last = y;
+        for (int quiet = 0; ++y < h && quiet < 8;) {
+            if (changed(y)) last = y, quiet = 0;
+            else ++quiet;
+        }
+        y = last + 1;
+        const SDL_Rect rows{0, first, w, last - first + 1};
+        SDL_UpdateTexture(texture_, &rows, given(first), frame->pitch);
+        for (int r = first; r <= last; ++r) std::memcpy(kept(r), given(r), rowBytes);
+        any = true;
+    }
+    return any;
+}
 
 void SdlWindow::close() {
     // A window destroyed elsewhere: its unmap comes before the destroy, so SDL learns that it
@@ -126,19 +170,24 @@ void SdlWindow::close() {
     texture_ = nullptr;
     renderer_ = nullptr;
     window_ = nullptr;
+    uploaded_.clear();
+    invalid_ = true;
 }
 
 void SdlWindow::setVsync(bool on) {
     if (renderer_ && on != vsync_ && SDL_RenderSetVSync(renderer_, on ? 1 : 0) == 0) vsync_ = on;
 }
 
-void SdlWindow::present(SDL_Surface* frame) {
-    if (!renderer_ || gone()) return;
-    SDL_UpdateTexture(texture_, nullptr, frame->pixels, frame->pitch);
+bool SdlWindow::present(SDL_Surface* frame) {
+    if (!renderer_ || gone()) return false;
+    // Draw only what changed: a frame like the one shown goes nowhere.
+    if (!upload(frame) && !invalid_) return false;
+    invalid_ = false;
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
     SDL_RenderPresent(renderer_);
+    return true;
 }
 
 }  // namespace intro

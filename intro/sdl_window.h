@@ -1,7 +1,9 @@
 #pragma once
 // The show's window: full screen on the desktop, the 800 x 600 frame scaled and letterboxed.
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 union SDL_Event;
 struct SDL_Window;
@@ -21,7 +23,9 @@ public:
     // False with SDL's reason when no window could be made.
     bool open(const std::string& title, bool fullScreen, std::string& error);
     void close();
-    void present(SDL_Surface* frame);
+    // Shows a composed frame; false when it showed nothing new, so nothing was presented.
+    bool present(SDL_Surface* frame);
+    SDL_Renderer* renderer() const { return renderer_; }
     bool vsync() const { return vsync_; }
     void setVsync(bool on);
     SDL_Window* window() const { return window_; }
@@ -38,11 +42,15 @@ private:
     static bool onX11();
     static void installHandlers();
     void watch();
+    bool upload(SDL_Surface* frame);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     bool vsync_ = false;
+    // The frame last uploaded, to upload only the rows that changed since.
+    std::vector<std::uint32_t> uploaded_;
+    bool invalid_ = true;  // the window needs a present even of a frame it has shown
 };
 
 }  // namespace intro

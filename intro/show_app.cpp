@@ -63,7 +63,8 @@ int RunIntro() {
             std::cerr << "intro: no window: " << error << "\n";
             status = 1;
         } else {
-            canvas.setPresenter([&window](SDL_Surface* frame) { window.present(frame); });
+            bool presented = false;
+            canvas.setPresenter([&](SDL_Surface* frame) { presented = window.present(frame); });
             slaideris.BILDEInitialize();
 
             using Clock = FramePacer::Clock;
@@ -121,9 +122,11 @@ int RunIntro() {
                 }
 
                 if (slaideris.PLKSTEnabled && active) {
+                    presented = false;
                     slaideris.PLKSTTimer();
                     ++framesCounted;
-                    Clock::time_point until = pacer.framePresented(Clock::now());
+                    Clock::time_point until =
+                        presented ? pacer.framePresented(Clock::now()) : pacer.frameSkipped(Clock::now());
                     if (!pacer.vsyncWanted()) window.setVsync(false);
                     std::this_thread::sleep_until(until);
                 } else {

@@ -1,6 +1,8 @@
 // Frame pacing: the display's vertical blank when it runs at 60 Hz, else a steady timer.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "frame_pacer.h"
 
 namespace {
@@ -75,6 +77,30 @@ TEST(FramePacer, TimerStartsAfreshAfterAStall) {
     now += seconds(2);  // a frame that took long (the window was dragged, the machine busy)
     Clock::time_point until = pacer.framePresented(now);
     EXPECT_EQ(until - now, duration_cast<Clock::duration>(duration<double, std::milli>(1000.0 / 60)));
+}
+
+// Frames that change nothing are not presented: they wait out their period instead of the
+// display, and do not disturb the measurement of the display's rate.
+TEST(FramePacer, SkippedFramesWaitTheirPeriodAndAreNotMeasured) {
+    const auto period = duration_cast<Clock::duration>(duration<double, std::milli>(1000.0 / 60));
+    for (bool skipFirst : {true, false}) {
+        FramePacer pacer(true);
+        Clock::time_point now{};
+        // A present returns at the display's next vertical blank.
+        auto nextBlank = [&](Clock::time_point t) { return Clock::time_point{((t.time_since_epoch() / period) + 1) * period}; };
+        std::vector<Clock::time_point> starts;
+        for (int i = 0; i < 300; ++i) {
+            starts.push_back(now);
+            now += microseconds(700);  // the frame's own work
+            // Runs of still frames between runs of changing ones.
+            const bool skipped = (i / 10) % 2 == (skipFirst ? 0 : 1);
+            Clock::time_point until = skipped ? pacer.frameSkipped(now) : pacer.framePresented(now = nextBlank(now));
+            if (until > now) now = until;
+        }
+        EXPECT_EQ(pacer.mode(), FramePacer::Mode::Vsync) << "skip first " << skipFirst;
+        const double seconds = duration<double>(starts.back() - starts.front()).count();
+        EXPECT_NEAR((starts.size() - 1) / seconds, 60.0, 1.0) << "skip first " << skipFirst;
+    }
 }
 
 }  // namespace
