@@ -226,8 +226,8 @@ int quarterPointsOf(double size) {
 
 // Families whose texts were placed for a letter pitch that the faces found for them exceed:
 // the pitch in em. The show's longest "OCR A Extended" line, 75 letters at 9 points from x 280,
-// ends inside its 800 pixels only at up to 0.57 em; the OCR-A faces here are wider (0.75 em,
-// 0.67 em condensed), so they are drawn at the size that keeps the designed pitch.
+// ends inside its 800 pixels only at up to 0.57 em; the OCR-A faces here are wider (0.72 em,
+// 0.64 em condensed), so they are drawn at the size that keeps the designed pitch.
 struct DesignedPitch {
     const char* family;
     double em;
