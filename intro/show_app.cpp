@@ -45,6 +45,8 @@ int RunIntro() {
     std::signal(SIGHUP, OnTerminate);
 
     platform::SoundDevice& device = platform::sound();
+    // The show's waves are loaded into the open device and its loop never lets it rest.
+    device.setRestAfterMs(0);
     if (!device.open()) std::cerr << "intro: no sound device; the show goes on silent\n";
 
     int status = 0;

@@ -1,4 +1,5 @@
 #include "forms.h"
+#include "sound.h"
 
 #include <algorithm>
 #include <climits>
@@ -677,6 +678,9 @@ int Application::run() {
         long long wake = nextDeadline();
         const long long frame = refresh();
         if (frame >= 0 && (wake < 0 || frame < wake)) wake = frame;
+        // A sound device left silent is released when due (one wake-up then, none after).
+        const long long rest = platform::restSound(now());
+        if (rest >= 0 && (wake < 0 || rest < wake)) wake = rest;
         backend_->waitAndDispatch(*this, wake);
         fireDueTimers();
     }

@@ -6,6 +6,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <map>
 #include <mutex>
@@ -17,6 +18,19 @@ namespace platform {
 namespace {
 
 constexpr int kWaveChannel = 0;
+
+// The end of a sound comes on the audio thread (or inside a halt): it only wakes the program's
+// loop, which then looks at what still plays. No SDL_mixer call may be made from here.
+std::atomic<Uint32> wakeEvent{0};
+void wakeLoop() {
+    const Uint32 type = wakeEvent.load();
+    if (type == 0 || type == static_cast<Uint32>(-1)) return;
+    SDL_Event e{};
+    e.type = type;
+    SDL_PushEvent(&e);
+}
+void channelFinished(int) { wakeLoop(); }
+void musicFinished() { wakeLoop(); }
 
 class MixerSound : public SoundDevice {
 public:
@@ -36,6 +50,9 @@ public:
         }
         open_ = true;
         applyVolume();
+        if (wakeEvent.load() == 0) wakeEvent = SDL_RegisterEvents(1);
+        Mix_ChannelFinished(channelFinished);
+        Mix_HookMusicFinished(musicFinished);
         return true;
     }
 
@@ -43,6 +60,9 @@ public:
 
     void close() override {
         if (!open_) return;
+        // Unhooked first: the halts below need not wake the loop.
+        Mix_ChannelFinished(nullptr);
+        Mix_HookMusicFinished(nullptr);
         stopWave();
         stopMusic();
         Mix_HaltChannel(-1);
@@ -126,6 +146,9 @@ public:
 
     int volume() const override { return volume_; }
 
+    // Every channel counts, also those the intro plays its own waves on.
+    bool playing() const override { return open_ && (Mix_Playing(-1) > 0 || Mix_PlayingMusic()); }
+
 private:
     void applyVolume() {
         if (!open_) return;
@@ -152,13 +175,71 @@ std::unique_ptr<SoundDevice>& device() {
 
 }  // namespace
 
-std::unique_ptr<SoundDevice> makeMixerSound() { return std::make_unique<MixerSound>(); }
+std::unique_ptr<SoundDevice> makeMixerSound() {
+    return std::make_unique<RestingSound>(std::make_unique<MixerSound>(), kSoundRestMs);
+}
+
+bool RestingSound::open() {
+    // The first open goes straight to the device, so that one that cannot open is told.
+    if (wanted_) return wake();
+    wanted_ = inner_->open();
+    quietSince_ = -1;
+    return wanted_;
+}
+
+void RestingSound::close() {
+    if (inner_->isOpen()) inner_->close();
+    wanted_ = false;
+    quietSince_ = -1;
+}
+
+bool RestingSound::wake() {
+    quietSince_ = -1;
+    if (inner_->isOpen()) return true;
+    if (!inner_->open()) return false;
+    inner_->setVolume(inner_->volume());  // the program's volume, whatever the device did with it
+    return true;
+}
+
+bool RestingSound::playWave(std::string_view dataPath, bool loop) {
+    if (wanted_ && !wake()) return false;
+    return inner_->playWave(dataPath, loop);
+}
+
+bool RestingSound::playMusic(std::string_view dataPath, long startMs) {
+    if (wanted_ && !wake()) return false;
+    return inner_->playMusic(dataPath, startMs);
+}
+
+long RestingSound::musicLengthMs(std::string_view dataPath) {
+    if (wanted_ && !wake()) return -1;
+    return inner_->musicLengthMs(dataPath);
+}
+
+long long RestingSound::rest(long long nowMs) {
+    if (!wanted_ || restAfterMs_ <= 0 || !inner_->isOpen()) return -1;
+    if (inner_->playing()) {
+        quietSince_ = -1;
+        return -1;  // its end wakes the loop
+    }
+    if (quietSince_ < 0) quietSince_ = nowMs;
+    if (nowMs - quietSince_ < restAfterMs_) return quietSince_ + restAfterMs_;
+    inner_->close();
+    quietSince_ = -1;
+    return -1;
+}
 
 SoundDevice& sound() {
     std::lock_guard lock(deviceMutex());
     auto& d = device();
     if (!d) d = makeMixerSound();
     return *d;
+}
+
+long long restSound(long long nowMs) {
+    std::lock_guard lock(deviceMutex());
+    auto& d = device();
+    return d ? d->rest(nowMs) : -1;
 }
 
 void setSound(std::unique_ptr<SoundDevice> replacement) {

@@ -26,12 +26,55 @@ public:
     // The program's output volume, 0..100 percent.
     virtual void setVolume(int percent) = 0;
     virtual int volume() const = 0;
+    // True while a wave or music is sounding (a looped wave always).
+    virtual bool playing() const { return false; }
+    // Resting: a device that has had nothing to play for a while is released, so that no audio
+    // thread feeds it silence, and opens again at the next play. The program's loop calls
+    // rest() at each turn with its clock: it releases the device when due and answers when it
+    // next needs to be called (-1: not until something happens). 0 ms: never rests.
+    virtual void setRestAfterMs(long long ms) { (void)ms; }
+    virtual long long rest(long long nowMs) { (void)nowMs; return -1; }
 };
 
 // The device of this process: SDL_mixer by default; tests install a recording one.
 SoundDevice& sound();
 void setSound(std::unique_ptr<SoundDevice> device);
+// The SDL_mixer device, resting after kSoundRestMs of silence.
 std::unique_ptr<SoundDevice> makeMixerSound();
+constexpr long long kSoundRestMs = 1500;
+// rest() of the installed device (none installed: -1, and none is made).
+long long restSound(long long nowMs);
+
+// Rests a device: the device is opened once by the program and from then on looks open; it is
+// released after a stretch of silence and opened again, with the program's volume, at the next
+// play. The end of a sound is seen at the next rest() call: a device whose sounds end on another
+// thread wakes the program's loop then.
+class RestingSound : public SoundDevice {
+public:
+    RestingSound(std::unique_ptr<SoundDevice> inner, long long restAfterMs)
+        : inner_(std::move(inner)), restAfterMs_(restAfterMs) {}
+    bool open() override;
+    bool isOpen() const override { return wanted_; }
+    void close() override;
+    bool playWave(std::string_view dataPath, bool loop) override;
+    void stopWave() override { inner_->stopWave(); }
+    bool playMusic(std::string_view dataPath, long startMs) override;
+    void stopMusic() override { inner_->stopMusic(); }
+    long musicLengthMs(std::string_view dataPath) override;
+    void setVolume(int percent) override { inner_->setVolume(percent); }
+    int volume() const override { return inner_->volume(); }
+    bool playing() const override { return inner_->isOpen() && inner_->playing(); }
+    void setRestAfterMs(long long ms) override { restAfterMs_ = ms; }
+    long long rest(long long nowMs) override;
+    SoundDevice& inner() { return *inner_; }
+
+private:
+    bool wake();  // opens a resting device again; false when it cannot
+    std::unique_ptr<SoundDevice> inner_;
+    long long restAfterMs_;
+    bool wanted_ = false;        // opened by the program and not closed by it
+    long long quietSince_ = -1;  // when the silence was first seen (-1: sounding or not yet seen)
+};
 
 // Records every call; open() answers as told. For tests.
 class RecordingSound : public SoundDevice {
@@ -56,6 +99,15 @@ public:
     long musicLengthMs(std::string_view) override { return musicLength; }
     void setVolume(int p) override { calls.push_back({"volume", {}, false, p}); volume_ = p; }
     int volume() const override { return volume_; }
+    void close() override {
+        calls.push_back({"close"}); open_ = false; playingWave.clear(); waveLooping = false; playingMusic.clear();
+    }
+    bool playing() const override { return !playingWave.empty() || !playingMusic.empty(); }
+    // The running sounds come to their end; a looped wave goes on.
+    void finish() {
+        if (!waveLooping) playingWave.clear();
+        playingMusic.clear();
+    }
     long musicLength = -1;
 private:
     bool open_ = false;

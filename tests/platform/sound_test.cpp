@@ -116,3 +116,150 @@ TEST(Sound, Mp3LengthAndStartPosition) {
     m->stopMusic();
     m->close();
 }
+
+// ---------------------------------------------------------------- resting
+
+namespace {
+
+// One step of a program's life with a resting device, on a clock of its own. After each step the
+// loop's rest() call runs, as the forms loop makes it at every turn.
+struct RestStep {
+    enum Kind { Open, Wave, Loop, Music, Volume, StopWave, End, Wait } kind;
+    long long arg = 0;
+    // What rest() then answers: -1 none, else ms from now; and whether the device is open.
+    long long dueIn = -1;
+    bool deviceOpen = true;
+};
+
+struct RestCase {
+    const char* name;
+    std::vector<RestStep> steps;
+    const char* calls;  // all calls the device saw, in order
+};
+
+std::string callText(const platform::RecordingSound& r) {
+    std::string out;
+    for (const auto& c : r.calls) {
+        if (!out.empty()) out += ' ';
+        out += c.what;
+        if (!c.file.empty()) out += ':' + c.file;
+        if (c.loop) out += ":loop";
+        if (c.what == "volume" || (c.what == "music" && c.ms != 0)) out += ':' + std::to_string(c.ms);
+    }
+    return out;
+}
+
+using S = RestStep;
+constexpr long long R = platform::kSoundRestMs;
+
+const RestCase restCases[] = {
+    {"QuietAfterOpenRests",
+     {{S::Open, 0, R}, {S::Wait, R - 1, 1}, {S::Wait, 1, -1, false}},
+     "open close"},
+    {"PlayOnceRestPlayAgainKeepsVolume",
+     {{S::Open, 0, R}, {S::Volume, 40, R}, {S::Wave, 0, -1}, {S::Wait, 5000, -1}, {S::End, 0, R},
+      {S::Wait, R, -1, false}, {S::Wave, 0, -1}},
+     "open volume:40 wave:a.wav close open volume:40 wave:a.wav"},
+    {"PlayingAgainBeforeTheRestKeepsItOpen",
+     {{S::Open, 0, R}, {S::Wave, 0, -1}, {S::End, 0, R}, {S::Wait, R - 10, 10}, {S::Wave, 0, -1},
+      {S::Wait, 10, -1}, {S::End, 0, R}},
+     "open wave:a.wav wave:a.wav"},
+    {"LoopedWaveNeverRests",
+     {{S::Open, 0, R}, {S::Loop, 0, -1}, {S::End, 0, -1}, {S::Wait, 100000, -1}, {S::End, 0, -1}},
+     "open wave:a.wav:loop"},
+    {"StoppedLoopRests",
+     {{S::Open, 0, R}, {S::Loop, 0, -1}, {S::Wait, 100000, -1}, {S::StopWave, 0, R}, {S::Wait, R, -1, false}},
+     "open wave:a.wav:loop stopwave close"},
+    {"MusicFromAPositionThenRest",
+     {{S::Open, 0, R}, {S::Wait, R, -1, false}, {S::Music, 1200, -1}, {S::Wait, 3000, -1}, {S::End, 0, R},
+      {S::Wait, R, -1, false}},
+     "open close open volume:100 music:m.mp3:1200 close"},
+};
+
+class Resting : public ::testing::TestWithParam<RestCase> {};
+
+TEST_P(Resting, Sequence) {
+    auto owned = std::make_unique<platform::RecordingSound>();
+    platform::RecordingSound& r = *owned;
+    platform::RestingSound s(std::move(owned), R);
+    long long now = 1000;
+    int i = 0;
+    for (const RestStep& step : GetParam().steps) {
+        switch (step.kind) {
+            case S::Open: EXPECT_TRUE(s.open()); break;
+            case S::Wave: EXPECT_TRUE(s.playWave("a.wav", false)); break;
+            case S::Loop: EXPECT_TRUE(s.playWave("a.wav", true)); break;
+            case S::Music: EXPECT_TRUE(s.playMusic("m.mp3", static_cast<long>(step.arg))); break;
+            case S::Volume: s.setVolume(static_cast<int>(step.arg)); break;
+            case S::StopWave: s.stopWave(); break;
+            case S::End: r.finish(); break;
+            case S::Wait: now += step.arg; break;
+        }
+        const long long due = s.rest(now);
+        EXPECT_EQ(due < 0 ? -1 : due - now, step.dueIn) << "step " << i;
+        EXPECT_EQ(r.isOpen(), step.deviceOpen) << "step " << i;
+        EXPECT_TRUE(s.isOpen()) << "step " << i;  // resting is not closing
+        ++i;
+    }
+    EXPECT_EQ(callText(r), GetParam().calls);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sound, Resting, ::testing::ValuesIn(restCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Sound, RestingDeviceThatCannotOpen) {
+    auto owned = std::make_unique<platform::RecordingSound>();
+    platform::RecordingSound& r = *owned;
+    platform::RestingSound s(std::move(owned), R);
+    r.canOpen = false;
+    EXPECT_FALSE(s.open());  // told at the first open
+    EXPECT_FALSE(s.isOpen());
+    EXPECT_EQ(s.rest(0), -1);
+    // Opened, rested, and then the device is gone: the play fails, and is tried again later.
+    r.canOpen = true;
+    ASSERT_TRUE(s.open());
+    s.rest(0);
+    s.rest(R);
+    ASSERT_FALSE(r.isOpen());
+    r.canOpen = false;
+    EXPECT_FALSE(s.playWave("a.wav", false));
+    EXPECT_EQ(s.rest(R + 10), -1);
+    r.canOpen = true;
+    EXPECT_TRUE(s.playWave("a.wav", false));
+    EXPECT_EQ(r.playingWave, "a.wav");
+    // A close by the program stays closed: plays fail, nothing opens behind its back.
+    s.close();
+    EXPECT_FALSE(s.isOpen());
+    s.playWave("a.wav", false);
+    EXPECT_FALSE(r.isOpen());
+    EXPECT_EQ(r.calls.back().what, "wave");  // no open before it
+}
+
+// The real device rests and comes back with the volume; the intro's setting keeps it open.
+TEST(Sound, MixerRestsAndReopens) {
+    DummyAudio dummy;
+    TempDir t;
+    writeWave(t.path() / "Ding.wav", 100);
+    auto m = platform::makeMixerSound();
+    ASSERT_TRUE(m->open()) << SDL_GetError();
+    m->setVolume(50);
+    m->stopWave();
+    EXPECT_EQ(m->rest(0), R);
+    EXPECT_EQ(m->rest(R), -1);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);  // released: no audio thread
+    EXPECT_TRUE(m->isOpen());
+    ASSERT_TRUE(m->playWave(t.text() + "\\ding.wav", true));
+    EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    EXPECT_TRUE(Mix_Playing(0));
+    EXPECT_EQ(Mix_Volume(0, -1), 64);
+    EXPECT_EQ(Mix_VolumeMusic(-1), 64);
+    EXPECT_EQ(m->rest(R * 10), -1);  // the loop sounds on
+    EXPECT_TRUE(Mix_Playing(0));
+    m->stopWave();
+    m->setRestAfterMs(0);
+    EXPECT_EQ(m->rest(R * 20), -1);
+    EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    m->close();
+}
+
+}  // namespace
