@@ -156,8 +156,8 @@ sleep 3  # past the start-up work and the opening messages
 
 # Per program, from each thread's schedstat (exact, where /proc/<pid>/stat counts 10 ms clock
 # ticks) and status: nanoseconds on a CPU over all its threads, those of the main thread (the
-# forms loop), and the main thread's wake-ups (voluntary context switches). SDL's audio thread
-# feeds the open sound device even in silence, so the game never gets down to the floor.
+# forms loop), and the main thread's wake-ups (voluntary context switches). Any other thread
+# (SDL's audio thread, while a sound plays and for 1.5 s after) shows as the difference.
 usage() {
     local t total=0 main=0 wakes=0 ns
     for t in /proc/"$1"/task/*; do
