@@ -51,7 +51,7 @@ bool SoundAudio::loadWave(const std::string& file) {
         waves_.push_back(nullptr);
         return true;
     }
-    Mix_Chunk* chunk = Mix_LoadWAV(platform::resolvePath(file).string().c_str());
+    Mix_Chunk* chunk = platform::LoadWave(file);
     if (!chunk) return false;
     // One channel per wave, so a wave restarts only itself.
     const int channel = static_cast<int>(waves_.size());

@@ -1,5 +1,6 @@
 #include "forms_sdl.h"
 
+#include "display_lost.h"
 #include "forms_render.h"
 
 #include <SDL.h>
@@ -110,6 +111,7 @@ public:
     explicit SdlBackend(Application& app) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
             throw std::runtime_error(std::string("cannot start video: ") + SDL_GetError());
+        platform::EndAtOnceWhenDisplayLost();
         logicalW_ = pixels(app.screenWidth);
         logicalH_ = pixels(app.screenHeight);
         title_ = app.Title;

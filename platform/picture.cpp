@@ -1,6 +1,8 @@
 #include "picture.h"
 
 #include "files.h"
+#include "gif.h"
+#include "media_check.h"
 #include "resources.h"
 
 #include <SDL.h>
@@ -10,6 +12,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -93,6 +96,24 @@ DecodedCache& decoded() {
 
 std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
+// Decodes after the header check; nullptr (why set) when refused or undecodable.
+SDL_Surface* decode(std::span<const std::uint8_t> bytes, std::string& why) {
+    const std::string type = CheckPictureHeader(bytes, why);
+    if (type.empty()) return nullptr;
+    if (bytes.size() > 0x7FFFFFFF) {
+        why = "the file is too large";
+        return nullptr;
+    }
+    if (type == "GIF") {
+        SDL_Surface* s = DecodeGif(bytes, why);
+        return s ? toArgb(s) : nullptr;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* s = rw ? toArgb(IMG_LoadTyped_RW(rw, 1, type.c_str())) : nullptr;
+    if (!s) why = SDL_GetError();
+    return s;
+}
+
 }  // namespace
 
 PicturePtr LoadPicture(std::string_view dataPath) {
@@ -109,13 +130,22 @@ PicturePtr LoadPicture(std::string_view dataPath) {
     DecodedCache::Key key{p, st.st_mtim.tv_sec, st.st_mtim.tv_nsec, st.st_size};
     if (SDL_Surface* s = decoded().get(key)) return std::make_shared<const Picture>(s);
 
-    SDL_Surface* s = toArgb(IMG_Load(p.c_str()));
-    if (!s)
-        throw PictureError("Cannot load picture " + quoted(dataPath) + " (" + p + "): " +
-                           SDL_GetError());
+    std::vector<std::uint8_t> bytes;
+    if (!ReadFileBytes(path, bytes))
+        throw PictureError("Cannot load picture " + quoted(dataPath) + " (" + p + "): cannot be read");
+    std::string why;
+    SDL_Surface* s = decode(bytes, why);
+    if (!s) throw PictureError("Cannot load picture " + quoted(dataPath) + " (" + p + "): " + why);
     auto picture = std::make_shared<const Picture>(s);
     decoded().put(key, s);
     return picture;
+}
+
+PicturePtr DecodePicture(std::span<const std::uint8_t> bytes, std::string_view name) {
+    std::string why;
+    SDL_Surface* s = decode(bytes, why);
+    if (!s) throw PictureError("Cannot load picture " + quoted(name) + ": " + why);
+    return std::make_shared<const Picture>(s);
 }
 
 PicturePtr LoadResourcePicture(std::string_view name) {
@@ -133,10 +163,9 @@ PicturePtr LoadResourcePicture(std::string_view name) {
     auto bytes = resource(name);
     if (bytes.empty())
         throw PictureError("Cannot load built-in picture " + quoted(name) + ": no such resource");
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* s = rw ? toArgb(IMG_Load_RW(rw, 1)) : nullptr;
-    if (!s)
-        throw PictureError("Cannot load built-in picture " + quoted(name) + ": " + SDL_GetError());
+    std::string why;
+    SDL_Surface* s = decode(bytes, why);
+    if (!s) throw PictureError("Cannot load built-in picture " + quoted(name) + ": " + why);
     std::lock_guard lock(mutex);
     auto [it, inserted] = cache.emplace(std::string(name), s);
     ++it->second->refcount;  // the handle's reference (the cache keeps the first one)

@@ -3,6 +3,7 @@
 // showing "the same picture" hold the same handle, and handles compare by identity.
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -35,6 +36,10 @@ struct PictureError : std::runtime_error {
 // of handles loaded from the same file (or resource) may be one SDL surface (reference counted):
 // treat them as read-only.
 PicturePtr LoadPicture(std::string_view dataPath);
+// Decodes a picture file's bytes (name only for messages) after checking what its header
+// claims against the caps (media_check.h): a picture claiming more cannot be loaded. Throws
+// PictureError.
+PicturePtr DecodePicture(std::span<const std::uint8_t> bytes, std::string_view name);
 // Loads a built-in picture (resource name). Throws PictureError.
 PicturePtr LoadResourcePicture(std::string_view name);
 // A program's own art: the built-in picture, or nullptr when it cannot be had (test programs

@@ -1,6 +1,7 @@
 #include "sound.h"
 
 #include "files.h"
+#include "media_check.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -10,7 +11,9 @@
 #include <cmath>
 #include <map>
 #include <mutex>
+#include <string>
 #include <tuple>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -75,8 +78,7 @@ public:
     bool playWave(std::string_view dataPath, bool loop) override {
         if (!open_) return false;
         stopWave();  // halts channel 0 at once, so its chunk can go
-        const std::string path = resolvePath(dataPath).string();
-        chunk_ = Mix_LoadWAV(path.c_str());
+        chunk_ = LoadWave(dataPath);
         if (!chunk_) return false;
         if (Mix_PlayChannel(kWaveChannel, chunk_, loop ? -1 : 0) < 0) {
             Mix_FreeChunk(chunk_);
@@ -174,6 +176,24 @@ std::unique_ptr<SoundDevice>& device() {
 }
 
 }  // namespace
+
+Mix_Chunk* DecodeWave(std::span<const std::uint8_t> bytes) {
+    std::string why;
+    if (!CheckWaveHeader(bytes, why)) {
+        SDL_SetError("%s", why.c_str());
+        return nullptr;
+    }
+    if (bytes.size() > 0x7FFFFFFF) return nullptr;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    return rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+}
+
+Mix_Chunk* LoadWave(std::string_view dataPath) {
+    std::vector<std::uint8_t> bytes;
+    if (!ReadFileBytes(resolvePath(dataPath), bytes)) return nullptr;
+    return DecodeWave(bytes);
+}
+
 
 std::unique_ptr<SoundDevice> makeMixerSound() {
     return std::make_unique<RestingSound>(std::make_unique<MixerSound>(), kSoundRestMs);

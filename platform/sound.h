@@ -1,12 +1,23 @@
 #pragma once
 // Sound of a program: one wave channel (a new wave replaces the running one), MP3 music,
 // and the program's own output volume in one-percent steps.
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+struct Mix_Chunk;
+
 namespace platform {
+
+// A sound file's bytes decoded by the open mixer into a chunk (free it with Mix_FreeChunk),
+// after checking what its header claims against the bytes there are (media_check.h); nullptr
+// when refused or undecodable.
+Mix_Chunk* DecodeWave(std::span<const std::uint8_t> bytes);
+// The same from a data path; nullptr when the file is missing or cannot be loaded.
+Mix_Chunk* LoadWave(std::string_view dataPath);
 
 class SoundDevice {
 public:

@@ -1,0 +1,91 @@
+// Fuzz target: the INI reader and writer. The input is a file's text, then after a NUL byte a
+// section, a key and a value to write, split by NUL bytes. Checks: an unchanged document is
+// written back byte for byte; a write the rules accept reads back as written; a write they
+// refuse leaves the file as it was.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <unistd.h>
+
+#include "INISprt.h"
+#include "files.h"
+#include "ini_document.h"
+
+namespace {
+
+// Memory-backed when the system has it: the game makes every write durable, which on a disk
+// costs far more than the run itself.
+std::filesystem::path scratchFolder() {
+    std::error_code ec;
+    if (std::filesystem::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0) return "/dev/shm";
+    return std::filesystem::temp_directory_path();
+}
+
+std::filesystem::path folder;
+
+bool blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+std::string next(std::string_view& rest) {
+    const std::size_t nul = rest.find('\0');
+    std::string part(rest.substr(0, nul));
+    rest = nul == std::string_view::npos ? std::string_view{} : rest.substr(nul + 1);
+    return part;
+}
+
+std::string fileText(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    folder = scratchFolder() / ("tuvolk-fuzz-ini-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    platform::setProgramFolder(folder);
+    std::atexit([] { std::error_code ec; std::filesystem::remove_all(folder, ec); });
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::string_view rest(reinterpret_cast<const char*>(data), size);
+    const std::string content = next(rest);
+    const std::string section = next(rest), key = next(rest), value = next(rest);
+
+    if (IniDocument(content).text() != content) std::abort();
+
+    const std::filesystem::path file = folder / "data.ini";
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << content;
+    const std::string dataPath = platform::programFolderText() + "\\DATA.ini";
+    (void)ReadIni(dataPath, section, key, "none");
+
+    WriteIni(dataPath, section, key, value);
+    const std::string_view k = trim(key);
+    const bool refused = section.find_first_of("\r\n]") != std::string::npos ||
+                         key.find_first_of("\r\n=") != std::string::npos ||
+                         (!k.empty() && (k.front() == '[' || k.front() == ';'));
+    if (refused) {
+        if (fileText(file) != content) std::abort();
+        return 0;
+    }
+    if (trim(section).empty() || k.empty()) return 0;
+    std::string expected(value);
+    for (char& c : expected)
+        if (c == '\r' || c == '\n') c = ' ';
+    expected = std::string(trim(expected));
+    if (expected.size() > 254) return 0;
+    if (ReadIni(dataPath, section, key, "\x01missing") != expected) std::abort();
+    // And as a fresh reader of the file sees it.
+    if (IniDocument(fileText(file)).find(section, key).value_or("\x01missing") != expected) std::abort();
+    return 0;
+}

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Runs one fuzz target for a number of inputs from its seeds, with a fixed seed so that a run
+# repeats; new inputs found go to a scratch folder that is removed afterwards.
+# Usage: run.sh <target program> <inputs> <seed folder>... [more libFuzzer options]
+set -euo pipefail
+target=$1 runs=$2; shift 2
+work=$(mktemp -d "${TMPDIR:-/tmp}/tuvolk-fuzz.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+mkdir corpus
+chmod 777 "$work" corpus  # a target that gives up root still writes its findings here
+"$target" -runs="$runs" -seed=1 -max_len=4096 -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 corpus "$@"

@@ -1,0 +1,121 @@
+// Fuzz target: the script runner on a small started game, headless on the test clock. The input
+// is a script, one line per line of input (at most 64); it runs as a field's task lines would,
+// then the clock goes on five seconds so that what it started (messages, movies, alarms) runs too.
+// Each input starts from a fresh game folder.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <grp.h>
+#include <unistd.h>
+
+#include "FONS.h"
+#include "SKATS.h"
+#include "files.h"
+#include "forms.h"
+#include "pamati.h"
+#include "sound.h"
+
+namespace {
+
+// Memory-backed when the system has it: the game makes every write durable, which on a disk
+// costs far more than the run itself.
+std::filesystem::path scratchFolder() {
+    std::error_code ec;
+    if (std::filesystem::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0) return "/dev/shm";
+    return std::filesystem::temp_directory_path();
+}
+
+std::filesystem::path folder;
+
+void write(const std::string& name, const std::string& text) {
+    std::string crlf;
+    for (char c : text) {
+        if (c == '\n') crlf += '\r';
+        crlf += c;
+    }
+    std::ofstream(folder / name, std::ios::binary) << crlf;
+}
+
+void writeGame() {
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+    std::filesystem::create_directories(folder);
+    write("index.tvk", "[index]\nindex=speele.tvk\n");
+    write("speele.tvk",
+          "[index]\ngalv_dat=galv.dat\nbuut_dat=buut.dat\nkast_dat=kast.dat\nrunas_dat=runas.dat\n"
+          "prieks=prieks.dat\nskats=sakums\n[current]\nsinifile=spele\n");
+    write("galv.dat",
+          "[maini]\nmaini=mainigie\n[sakums]\nbilde=skats.bmp\ndaudzums=0\nsakumskom0=[T]=1\n"
+          "[otrs]\nbilde=skats.bmp\ndaudzums=0\nsakumskom0=[T]=[T]+2\n");
+    write("prieks.dat", "[nekas]\napraksts=Tuksha roka\nbilde=skats.bmp\n[nazis]\napraksts=Ass nazis\nbilde=skats.bmp\n");
+    write("buut.dat", "[vilks]\nsuga=zvers\nnauda=5\n");
+    write("kast.dat", "[lade]\nslots1=nazis\n");
+    write("runas.dat", "[vilks]\nrinda=Sveiks\n");
+    // A 1 x 1 picture.
+    const char bmp[] = "BM\x3a\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\x01\0\0\0\x01\0\0\0\x01\0\x18\0\0\0\0\0"
+                       "\x04\0\0\0\x13\x0b\0\0\x13\x0b\0\0\0\0\0\0\0\0\0\0\x20\x40\x60\0";
+    std::ofstream(folder / "skats.bmp", std::ios::binary).write(bmp, sizeof bmp - 1);
+}
+
+// Runs are not yet bounded in length: a script that can jump back may run forever, so such
+// inputs are left out, as are paths upwards, until the runner and the paths are confined.
+bool canRunForever(std::string_view text) {
+    for (std::string_view word : {"uz ", "ej ", "atpakal", ".."})
+        if (text.find(word) != std::string_view::npos) return true;
+    // A condition with line targets ("ja (a=b)3 4") jumps; the block form ("ja (a=b);") does not.
+    for (std::size_t at = text.find("ja "); at != std::string_view::npos; at = text.find("ja ", at + 1)) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        for (std::size_t p = text.find(')', at); p < end; p = text.find(')', p + 1)) {
+            const std::size_t form = text.find_first_of("; \n", p + 1);
+            if (form < end && text[form] == ' ') return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // Scripts write files where they name them: as root, become nobody, whose writes stay in the
+    // temporary folders.
+    if (::geteuid() == 0) {
+        const gid_t none = 65534;
+        if (::setgroups(1, &none) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) std::exit(2);
+    }
+    folder = scratchFolder() / ("tuvolk-fuzz-script-" + std::to_string(::getpid()));
+    std::atexit([] { std::error_code ec; std::filesystem::remove_all(folder, ec); });
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    if (canRunForever(text)) return 0;
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at <= text.size() && lines.size() < 64;) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        lines.emplace_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+
+    writeGame();
+    platform::setProgramFolder(folder);
+    auto& app = forms::Application::instance();
+    app.reset();
+    platform::setSound(std::make_unique<platform::RecordingSound>());
+    pamati::resetGameWideVariables();
+    app.dispatch([] { forms::the<FONS>(); });
+    if (!app.ended()) {
+        SKATS& s = forms::the<SKATS>();
+        s.Komandu_liste.Clear();
+        for (const auto& l : lines) s.Komandu_liste.AddItem(l);
+        pamati::commandListLoaded = true;
+        app.dispatch([&s] { s.Hvaloda(); });
+    }
+    for (int step = 0; step < 10 && !app.ended(); ++step) app.advance(500);
+    app.reset();
+    return 0;
+}
