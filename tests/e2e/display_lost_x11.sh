@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# The X server goes away under the running game, the intro and the forms demo: each ends at once with
+# status 1 (no closing step, so the save keeps what it held) instead of hanging in teardown.
+source "$(dirname "$0")/lib/harness.sh"
+e2e_init "$@"
+
+# A private X server of our own, so that the test can kill it.
+start_x() {
+    local n
+    for n in $(shuf -i 200-900 -n 20); do
+        [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] && continue
+        Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp > "$E2E_TMP/xvfb.log" 2>&1 &
+        XPID=$!
+        E2E_PIDS+=("$XPID")
+        export DISPLAY=":$n"
+        local i
+        for i in $(seq 100); do
+            xdotool getdisplaygeometry > /dev/null 2>&1 && return 0
+            kill -0 "$XPID" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill "$XPID" 2>/dev/null; wait "$XPID" 2>/dev/null
+    done
+    fail "no X server could be started"; e2e_done
+}
+
+# Waits for a visible window of that name; prints its id.
+wait_window() { # name
+    local i wid
+    for i in $(seq 150); do
+        wid=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
+        [[ -n "$wid" ]] && { echo "$wid"; return 0; }
+        sleep 0.2
+    done
+    return 1
+}
+
+# Kills the X server and waits (up to 20 s) for the program to end; sets RC, or fails.
+lose_display() { # program pid, name
+    kill -KILL "$XPID"
+    wait "$XPID" 2>/dev/null
+    local i
+    for i in $(seq 200); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
+    if kill -0 "$1" 2>/dev/null; then
+        fail "$2 still runs 20 s after its display went away"
+        kill -KILL "$1"
+    fi
+    wait "$1"; RC=$?
+}
+
+# --- the game ---
+start_x
+dir=$(e2e_demo_world game)
+( cd "$dir" && exec env SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy \
+    ./Tuvolk > "$dir/.stdout" 2> "$dir/.stderr" ) &
+game=$!
+E2E_PIDS+=("$game")
+if wait_window '^Tuvolk$' > /dev/null; then
+    save=$(ls "$dir"/*.sag 2>/dev/null | head -1)
+    before=$( [[ -n "$save" ]] && md5sum < "$save" )
+    lose_display "$game" "the game"
+    if (( RC == 1 )); then pass "the game ended with status 1"; else fail "the game ended with status $RC"; fi
+    grep -q "display connection was lost" "$dir/.stderr" && pass "it said why" || fail "no word of the lost display"
+    after=$( [[ -n "$save" ]] && md5sum < "$save" )
+    [[ "$before" == "$after" ]] && pass "the save is as it was" || fail "the save changed"
+    ls "$dir" | grep -q '\.~' && fail "a temporary file was left" || pass "no temporary file left"
+else
+    fail "no game window ($(tail -c 300 "$dir/.stderr"))"
+fi
+e2e_show_if_failed "$dir"
+
+# --- the intro ---
+start_x
+show="$E2E_TMP/show"
+mkdir -p "$show"
+cp -r "$E2E_SRC/data/intro/." "$show/"
+( cd "$show" && exec env SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy \
+    "$E2E_BIN/intro" > "$show/.stdout" 2> "$show/.stderr" ) &
+intro=$!
+E2E_PIDS+=("$intro")
+if wait_window '^INTRO$' > /dev/null; then
+    lose_display "$intro" "the intro"
+    if (( RC == 1 )); then pass "the intro ended with status 1"; else fail "the intro ended with status $RC"; fi
+    [[ ! -e "$show/timeline.txt" ]] && pass "no timeline.txt written" || fail "timeline.txt written"
+else
+    fail "no intro window ($(tail -c 300 "$show/.stderr"))"
+fi
+e2e_show_if_failed "$show"
+
+# --- the forms layer's own demo program (seen spinning in teardown before) ---
+if [[ -x "$E2E_BIN/forms_window_demo" ]]; then
+    start_x
+    SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy \
+        "$E2E_BIN/forms_window_demo" "$E2E_TMP/demo.log" > "$E2E_TMP/demo.out" 2>&1 &
+    demo=$!
+    E2E_PIDS+=("$demo")
+    if wait_window '^Forms window demo$' > /dev/null; then
+        lose_display "$demo" "the forms demo"
+        if (( RC == 1 )); then pass "the forms demo ended with status 1"; else fail "the forms demo ended with status $RC"; fi
+    else
+        fail "no forms demo window"
+    fi
+fi
+e2e_done
