@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <unistd.h>
 
 #include "sdl_canvas.h"
@@ -110,6 +111,21 @@ TEST_F(SdlCanvasTest, UnreadablePictureIsNoPicture) {
     std::ofstream(dir / "bad.dib") << "not a picture";
     EXPECT_FALSE(canvas.loadPicture((dir / "bad.dib").string(), clWhite));
     canvas.draw(PictureHandle{42, 10, 10}, 0, 0);  // a handle it never gave: nothing
+}
+
+// A 70-byte picture whose header claims 30000 x 30000 pixels is refused before decoding, as an
+// unreadable one.
+TEST_F(SdlCanvasTest, PictureClaimingAHugeSizeIsNoPicture) {
+    std::string bytes;
+    std::ifstream in(Bmp("small.dib", 2, 2, 0, 0), std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+    bytes.resize(70);
+    for (int at : {18, 22}) {
+        const std::uint32_t v = 30000;
+        for (int k = 0; k < 4; ++k) bytes[static_cast<std::size_t>(at + k)] = static_cast<char>(v >> (8 * k) & 0xFF);
+    }
+    std::ofstream(dir / "huge.dib", std::ios::binary) << bytes;
+    EXPECT_FALSE(canvas.loadPicture((dir / "huge.dib").string(), clWhite));
 }
 
 TEST_F(SdlCanvasTest, TextInItsColourOnAClearBackground) {
