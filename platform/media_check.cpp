@@ -179,9 +179,17 @@ bool CheckWaveHeader(Bytes bytes, std::string& why) {
         return true;  // no sound data: the decoder refuses it
     }
     if (tagAt(bytes, 0, "FORM") && (tagAt(bytes, 8, "AIFF") || tagAt(bytes, 8, "AIFC"))) {
-        // The decoder allocates channels x frames x sample bytes as the COMM chunk says.
         for (std::size_t at = 12; has(bytes, at, 8);) {
             const long long length = be32(bytes, at + 4);
+            const long long left = total - static_cast<long long>(at) - 8;
+            // The decoder reads a chunk as long as it claims (and leaks when it cannot).
+            if (length > left) {
+                why = "its \"" + std::string(reinterpret_cast<const char*>(bytes.data() + at), 4) +
+                      "\" chunk claims " + std::to_string(length) + " bytes, the file holds " +
+                      std::to_string(left) + " more";
+                return false;
+            }
+            // It allocates channels x frames x sample bytes as the COMM chunk says.
             if (tagAt(bytes, at, "COMM") && has(bytes, at + 8, 8)) {
                 const long long claimed =
                     be16(bytes, at + 8) * static_cast<long long>(be32(bytes, at + 10)) * ((be16(bytes, at + 14) + 7) / 8);
@@ -190,9 +198,7 @@ bool CheckWaveHeader(Bytes bytes, std::string& why) {
                           std::to_string(total);
                     return false;
                 }
-                return true;
             }
-            if (length > total) return true;  // the decoder finds no COMM chunk either
             at += 8 + static_cast<std::size_t>(length) + static_cast<std::size_t>(length & 1);
         }
     }

@@ -242,6 +242,8 @@ TEST(MediaCheck, SoundHeadersAgainstTheBytesHeld) {
     };
     Bytes fmtOverrun = wave(100, 200);
     put32le(fmtOverrun, 16, 0xFFFFFFF0u);
+    Bytes aiffCut = aiff(600, 600);
+    aiffCut.resize(aiffCut.size() - 1);
     const Case cases[] = {
         {"wave holding its data", wave(700, 1400), true},
         {"1.5 kB wave whose data chunk claims 4 GB", wave(700, 0xFFFFFFFFu), false},
@@ -249,6 +251,7 @@ TEST(MediaCheck, SoundHeadersAgainstTheBytesHeld) {
         {"wave whose format chunk runs past the end", fmtOverrun, false},
         {"AIFF holding its frames", aiff(600, 600), true},
         {"AIFF claiming 4 G frames", aiff(600, 0xFFFFFFFFu), false},
+        {"AIFF whose sound chunk runs past the end", aiffCut, false},
         {"not a RIFF or AIFF file: left to the decoders", Bytes{'O', 'g', 'g', 'S', 0, 0}, true},
     };
     for (const Case& c : cases) {
