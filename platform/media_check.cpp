@@ -51,7 +51,8 @@ bool bmpSize(Bytes b, Size& s) {
         if (has(b, 30, 4)) compression = le32(b, 30);
     }
     // Uncompressed rows (the last one's padding may be missing) must all be in the file.
-    if ((compression == 0 || compression == 3) && s.w > 0 && s.h > 0 && bits > 0 && bits <= 64)
+    if ((compression == 0 || compression == 3) && s.w > 0 && s.h > 0 && s.w <= kMaxPictureSide &&
+        s.h <= kMaxPictureSide && bits > 0 && bits <= 64)
         s.minBytes = (s.w * bits + 31) / 32 * 4 * (s.h - 1) + (s.w * bits + 7) / 8;
     return true;
 }

@@ -185,7 +185,11 @@ Mix_Chunk* DecodeWave(std::span<const std::uint8_t> bytes) {
     }
     if (bytes.size() > 0x7FFFFFFF) return nullptr;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    return rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+    if (!rw) return nullptr;
+    // Closed here: the mixer does not free a source it cannot read four bytes from.
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 0);
+    SDL_RWclose(rw);
+    return chunk;
 }
 
 Mix_Chunk* LoadWave(std::string_view dataPath) {

@@ -106,6 +106,8 @@ TEST(MediaCheck, PictureHeadersAgainstTheCaps) {
          [] { Bytes b = encoded("BMP"); put32le(b, 22, static_cast<std::uint32_t>(-3)); return b; }, true},
         {"BMP claiming the most negative height",
          [] { Bytes b = encoded("BMP"); put32le(b, 22, 0x80000000u); return b; }, false},
+        {"BMP claiming sides far past the cap (the size of its rows is not computed)",
+         [] { Bytes b = encoded("BMP"); put32le(b, 18, 0x7FFFFFFF); put32le(b, 22, 0x7FFFFFFF); return b; }, false},
         {"BMP claiming zero width", [] { Bytes b = encoded("BMP"); put32le(b, 18, 0); return b; }, false},
         {"BMP cut inside its header", [] { Bytes b = encoded("BMP"); b.resize(20); return b; }, false},
         {"PNG claiming 30000 x 30000", [] { Bytes b = encoded("PNG"); put32be(b, 16, 30000); put32be(b, 20, 30000); return b; }, false},
@@ -253,6 +255,7 @@ TEST(MediaCheck, SoundHeadersAgainstTheBytesHeld) {
         {"AIFF claiming 4 G frames", aiff(600, 0xFFFFFFFFu), false},
         {"AIFF whose sound chunk runs past the end", aiffCut, false},
         {"not a RIFF or AIFF file: left to the decoders", Bytes{'O', 'g', 'g', 'S', 0, 0}, true},
+        {"not a sound: six bytes (the mixer leaked its source on them)", Bytes{'R', 'I', 'F', '#', 'F', 'F'}, true},
     };
     for (const Case& c : cases) {
         std::string why;
