@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <grp.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include "FONS.h"
@@ -85,6 +86,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     if (::geteuid() == 0) {
         const gid_t none = 65534;
         if (::setgroups(1, &none) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) std::exit(2);
+        ::prctl(PR_SET_DUMPABLE, 1);  // the leak checker stops the process's threads at exit
     }
     folder = scratchFolder() / ("tuvolk-fuzz-script-" + std::to_string(::getpid()));
     std::atexit([] { std::error_code ec; std::filesystem::remove_all(folder, ec); });

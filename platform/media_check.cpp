@@ -180,6 +180,7 @@ bool CheckWaveHeader(Bytes bytes, std::string& why) {
         return true;  // no sound data: the decoder refuses it
     }
     if (tagAt(bytes, 0, "FORM") && (tagAt(bytes, 8, "AIFF") || tagAt(bytes, 8, "AIFC"))) {
+        long long claimed = -1, soundAt = -1;  // bytes of sound the COMM chunk claims; where they start
         for (std::size_t at = 12; has(bytes, at, 8);) {
             const long long length = be32(bytes, at + 4);
             const long long left = total - static_cast<long long>(at) - 8;
@@ -191,16 +192,16 @@ bool CheckWaveHeader(Bytes bytes, std::string& why) {
                 return false;
             }
             // It allocates channels x frames x sample bytes as the COMM chunk says.
-            if (tagAt(bytes, at, "COMM") && has(bytes, at + 8, 8)) {
-                const long long claimed =
-                    be16(bytes, at + 8) * static_cast<long long>(be32(bytes, at + 10)) * ((be16(bytes, at + 14) + 7) / 8);
-                if (claimed > total) {
-                    why = "it claims " + std::to_string(claimed) + " bytes of sound in a file of " +
-                          std::to_string(total);
-                    return false;
-                }
-            }
+            if (tagAt(bytes, at, "COMM") && has(bytes, at + 8, 8))
+                claimed = be16(bytes, at + 8) * static_cast<long long>(be32(bytes, at + 10)) * ((be16(bytes, at + 14) + 7) / 8);
+            if (tagAt(bytes, at, "SSND") && has(bytes, at + 8, 4))  // the sound follows an offset
+                soundAt = static_cast<long long>(at) + 16 + be32(bytes, at + 8);
             at += 8 + static_cast<std::size_t>(length) + static_cast<std::size_t>(length & 1);
+        }
+        if (claimed > total || (claimed >= 0 && soundAt >= 0 && soundAt + claimed > total)) {
+            why = "it claims " + std::to_string(claimed) + " bytes of sound that its " + std::to_string(total) +
+                  " bytes do not hold";
+            return false;
         }
     }
     return true;

@@ -246,6 +246,8 @@ TEST(MediaCheck, SoundHeadersAgainstTheBytesHeld) {
     put32le(fmtOverrun, 16, 0xFFFFFFF0u);
     Bytes aiffCut = aiff(600, 600);
     aiffCut.resize(aiffCut.size() - 1);
+    Bytes aiffOffset = aiff(600, 600);
+    put32be(aiffOffset, 46, 0x460000);
     const Case cases[] = {
         {"wave holding its data", wave(700, 1400), true},
         {"1.5 kB wave whose data chunk claims 4 GB", wave(700, 0xFFFFFFFFu), false},
@@ -254,6 +256,7 @@ TEST(MediaCheck, SoundHeadersAgainstTheBytesHeld) {
         {"AIFF holding its frames", aiff(600, 600), true},
         {"AIFF claiming 4 G frames", aiff(600, 0xFFFFFFFFu), false},
         {"AIFF whose sound chunk runs past the end", aiffCut, false},
+        {"AIFF whose sound starts past the end (the mixer leaked on it)", aiffOffset, false},
         {"not a RIFF or AIFF file: left to the decoders", Bytes{'O', 'g', 'g', 'S', 0, 0}, true},
         {"not a sound: six bytes (the mixer leaked its source on them)", Bytes{'R', 'I', 'F', '#', 'F', 'F'}, true},
     };
