@@ -194,11 +194,17 @@ bool CheckWaveHeader(Bytes bytes, std::string& why) {
             // It allocates channels x frames x sample bytes as the COMM chunk says.
             if (tagAt(bytes, at, "COMM") && has(bytes, at + 8, 8))
                 claimed = be16(bytes, at + 8) * static_cast<long long>(be32(bytes, at + 10)) * ((be16(bytes, at + 14) + 7) / 8);
-            if (tagAt(bytes, at, "SSND") && has(bytes, at + 8, 4))  // the sound follows an offset
+            if (tagAt(bytes, at, "SSND") && has(bytes, at + 8, 8))  // the sound follows an offset
                 soundAt = static_cast<long long>(at) + 16 + be32(bytes, at + 8);
             at += 8 + static_cast<std::size_t>(length) + static_cast<std::size_t>(length & 1);
         }
-        if (claimed > total || (claimed >= 0 && soundAt >= 0 && soundAt + claimed > total)) {
+        // The decoder leaks what it allocated when it cannot read it: it gets only a file with
+        // both chunks whole and its sound inside.
+        if (claimed < 0 || soundAt < 0) {
+            why = "its COMM or SSND chunk is missing or cut short";
+            return false;
+        }
+        if (soundAt + claimed > total) {
             why = "it claims " + std::to_string(claimed) + " bytes of sound that its " + std::to_string(total) +
                   " bytes do not hold";
             return false;

@@ -257,6 +257,7 @@ TEST(MediaCheck, SoundHeadersAgainstTheBytesHeld) {
         {"AIFF claiming 4 G frames", aiff(600, 0xFFFFFFFFu), false},
         {"AIFF whose sound chunk runs past the end", aiffCut, false},
         {"AIFF whose sound starts past the end (the mixer leaked on it)", aiffOffset, false},
+        {"AIFF cut inside its sound chunk's header (the mixer leaked on it)", Bytes(aiffCut.begin(), aiffCut.begin() + 43), false},
         {"not a RIFF or AIFF file: left to the decoders", Bytes{'O', 'g', 'g', 'S', 0, 0}, true},
         {"not a sound: six bytes (the mixer leaked its source on them)", Bytes{'R', 'I', 'F', '#', 'F', 'F'}, true},
     };
