@@ -179,38 +179,10 @@ bool CheckWaveHeader(Bytes bytes, std::string& why) {
         }
         return true;  // no sound data: the decoder refuses it
     }
-    if (tagAt(bytes, 0, "FORM") && (tagAt(bytes, 8, "AIFF") || tagAt(bytes, 8, "AIFC"))) {
-        long long claimed = -1, soundAt = -1;  // bytes of sound the COMM chunk claims; where they start
-        for (std::size_t at = 12; has(bytes, at, 8);) {
-            const long long length = be32(bytes, at + 4);
-            const long long left = total - static_cast<long long>(at) - 8;
-            // The decoder reads a chunk as long as it claims (and leaks when it cannot).
-            if (length > left) {
-                why = "its \"" + std::string(reinterpret_cast<const char*>(bytes.data() + at), 4) +
-                      "\" chunk claims " + std::to_string(length) + " bytes, the file holds " +
-                      std::to_string(left) + " more";
-                return false;
-            }
-            // It allocates channels x frames x sample bytes as the COMM chunk says.
-            if (tagAt(bytes, at, "COMM") && has(bytes, at + 8, 8))
-                claimed = be16(bytes, at + 8) * static_cast<long long>(be32(bytes, at + 10)) * ((be16(bytes, at + 14) + 7) / 8);
-            if (tagAt(bytes, at, "SSND") && has(bytes, at + 8, 8))  // the sound follows an offset
-                soundAt = static_cast<long long>(at) + 16 + be32(bytes, at + 8);
-            at += 8 + static_cast<std::size_t>(length) + static_cast<std::size_t>(length & 1);
-        }
-        // The decoder leaks what it allocated when it cannot read it: it gets only a file with
-        // both chunks whole and its sound inside.
-        if (claimed < 0 || soundAt < 0) {
-            why = "its COMM or SSND chunk is missing or cut short";
-            return false;
-        }
-        if (soundAt + claimed > total) {
-            why = "it claims " + std::to_string(claimed) + " bytes of sound that its " + std::to_string(total) +
-                  " bytes do not hold";
-            return false;
-        }
-    }
-    return true;
+    // Only waves: the mixer's other loaders (AIFF, VOC, and the music decoders it falls back
+    // on) leak or read on when a file is damaged, and a world's sounds are waves.
+    why = "not a RIFF WAVE sound";
+    return false;
 }
 
 bool ReadFileBytes(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes) {

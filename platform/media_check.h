@@ -22,9 +22,8 @@ constexpr long long kPicturePixelsPerByte = 1024;
 // within the caps; otherwise empty, with the reason in why. Other formats are refused.
 std::string CheckPictureHeader(std::span<const std::uint8_t> bytes, std::string& why);
 
-// True unless a RIFF WAVE or AIFF file has a chunk that claims more bytes than the file holds,
-// or an AIFF claims more sound than it holds (then why says so). Other formats pass: the
-// mixer's decoders read them as they go.
+// True for a RIFF WAVE file none of whose chunks, up to its sound data, claims more bytes than
+// the file holds; otherwise false with the reason in why. Other sound formats are refused.
 bool CheckWaveHeader(std::span<const std::uint8_t> bytes, std::string& why);
 
 // The whole of a regular file; false when it cannot be read.

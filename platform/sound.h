@@ -12,9 +12,9 @@ struct Mix_Chunk;
 
 namespace platform {
 
-// A sound file's bytes decoded by the open mixer into a chunk (free it with Mix_FreeChunk),
+// A wave file's bytes decoded by the open mixer into a chunk (free it with Mix_FreeChunk),
 // after checking what its header claims against the bytes there are (media_check.h); nullptr
-// when refused or undecodable.
+// when refused (also any other sound format) or undecodable.
 Mix_Chunk* DecodeWave(std::span<const std::uint8_t> bytes);
 // The same from a data path; nullptr when the file is missing or cannot be loaded.
 Mix_Chunk* LoadWave(std::string_view dataPath);
