@@ -1,6 +1,7 @@
 // Fuzz target: the script runner on a small started game, headless on the test clock. The input
 // is a script, one line per line of input (at most 64); it runs as a field's task lines would,
-// then the clock goes on five seconds so that what it started (messages, movies, alarms) runs too.
+// then the clock goes on a second so that what it started (movies, alarms) runs too; an alarm
+// of a millisecond then runs its script a thousand times, each run saving.
 // Each input starts from a fresh game folder.
 #include <cstdlib>
 #include <filesystem>
@@ -117,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         pamati::commandListLoaded = true;
         app.dispatch([&s] { s.Hvaloda(); });
     }
-    for (int step = 0; step < 10 && !app.ended(); ++step) app.advance(500);
+    for (int step = 0; step < 10 && !app.ended(); ++step) app.advance(100);
     app.reset();
     return 0;
 }
