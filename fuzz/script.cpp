@@ -3,6 +3,7 @@
 // then the clock goes on a second so that what it started (movies, alarms) runs too; an alarm
 // of a millisecond then runs its script a thousand times, each run saving.
 // Each input starts from a fresh game folder.
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -63,27 +64,11 @@ void writeGame() {
     std::ofstream(folder / "skats.bmp", std::ios::binary).write(bmp, sizeof bmp - 1);
 }
 
-// Runs are not yet bounded in length: a script that can jump back may run forever, so such
-// inputs are left out, as are paths upwards, until the runner and the paths are confined.
-bool canRunForever(std::string_view text) {
-    for (std::string_view word : {"uz ", "ej ", "atpakal", ".."})
-        if (text.find(word) != std::string_view::npos) return true;
-    // A condition with line targets ("ja (a=b)3 4") jumps; the block form ("ja (a=b);") does not.
-    for (std::size_t at = text.find("ja "); at != std::string_view::npos; at = text.find("ja ", at + 1)) {
-        const std::size_t end = std::min(text.find('\n', at), text.size());
-        for (std::size_t p = text.find(')', at); p < end; p = text.find(')', p + 1)) {
-            const std::size_t form = text.find_first_of("; \n", p + 1);
-            if (form < end && text[form] == ' ') return true;
-        }
-    }
-    return false;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // Scripts write files where they name them: as root, become nobody, whose writes stay in the
-    // temporary folders.
+    // Scripts write files where they name them (kept in the program folder by the game): as root,
+    // become nobody too, so that a fault there cannot write where only root may.
     if (::geteuid() == 0) {
         const gid_t none = 65534;
         if (::setgroups(1, &none) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) std::exit(2);
@@ -96,7 +81,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    if (canRunForever(text)) return 0;
     std::vector<std::string> lines;
     for (std::size_t at = 0; at <= text.size() && lines.size() < 64;) {
         const std::size_t end = std::min(text.find('\n', at), text.size());
