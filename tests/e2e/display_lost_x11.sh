@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The X server goes away under the running game, the intro and the forms demo: each ends at once with
-# status 1 (no closing step, so the save keeps what it held) instead of hanging in teardown.
+# The X server goes away under the running game, the intro and the forms demo: the game and the
+# demo end at once with status 1 (no closing step, so the save keeps what it held) instead of
+# hanging in teardown; the intro ends its show as on a close, with its timeline.txt.
 source "$(dirname "$0")/lib/harness.sh"
 e2e_init "$@"
 
@@ -80,8 +81,8 @@ intro=$!
 E2E_PIDS+=("$intro")
 if wait_window '^INTRO$' > /dev/null; then
     lose_display "$intro" "the intro"
-    if (( RC == 1 )); then pass "the intro ended with status 1"; else fail "the intro ended with status $RC"; fi
-    [[ ! -e "$show/timeline.txt" ]] && pass "no timeline.txt written" || fail "timeline.txt written"
+    if (( RC == 0 )); then pass "the intro ended with status 0"; else fail "the intro ended with status $RC"; fi
+    [[ -s "$show/timeline.txt" ]] && pass "timeline.txt written" || fail "no timeline.txt"
 else
     fail "no intro window ($(tail -c 300 "$show/.stderr"))"
 fi
