@@ -1,14 +1,17 @@
 #include "files.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
 #include <vector>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -274,7 +277,9 @@ bool copyFile(std::string_view fromDataPath, std::string_view toDataPath) {
         std::error_code ec;
         if (!fs::is_regular_file(from, ec)) return false;
         if (fs::exists(to, ec) && fs::equivalent(from, to, ec)) return true;  // onto itself
-        return fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec) && !ec;
+        std::string content;
+        FileStamp stamp;
+        return readWholeFile(from, content, stamp) && replaceFile(to, content);
     } catch (...) {
         return false;
     }
@@ -331,6 +336,260 @@ bool startProgram(const std::filesystem::path& file) {
     } catch (...) {
         return false;
     }
+}
+
+// ---------------------------------------------------------------- whole files
+
+namespace {
+
+FileStamp stampOf(const struct stat& st) {
+    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+            static_cast<std::int64_t>(st.st_size), static_cast<std::int64_t>(st.st_mtim.tv_sec),
+            static_cast<std::int64_t>(st.st_mtim.tv_nsec)};
+}
+
+bool writeAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        ssize_t n = ::write(fd, data.data(), data.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// The rename is only durable once the folder that holds the name is on the disk too.
+void syncFolder(const std::string& file) {
+    const std::string::size_type slash = file.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash);
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    (void)::fsync(fd);
+    ::close(fd);
+}
+
+constexpr std::string_view kTempMark = ".~";
+
+// The process id in the name of a replacement's new file "<name>.~<pid>.<n>" or rename list
+// "<name>.~<pid>.commit"; 0 when the name is neither.
+pid_t temporaryOwner(std::string_view name, bool& list) {
+    const std::size_t mark = name.rfind(kTempMark);
+    if (mark == std::string_view::npos || mark == 0) return 0;
+    std::string_view rest = name.substr(mark + kTempMark.size());
+    const std::size_t dot = rest.find('.');
+    if (dot == 0 || dot == std::string_view::npos || dot + 1 == rest.size() || dot > 9) return 0;
+    auto digits = [](std::string_view d) {
+        return std::all_of(d.begin(), d.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    const std::string_view suffix = rest.substr(dot + 1);
+    list = suffix == "commit";
+    if (!digits(rest.substr(0, dot)) || (!list && !digits(suffix))) return 0;
+    return static_cast<pid_t>(std::atol(std::string(rest.substr(0, dot)).c_str()));
+}
+
+bool running(pid_t pid) {
+    if (pid == ::getpid()) return false;  // this process has not begun a replacement yet
+    return ::kill(pid, 0) == 0 || errno == EPERM;
+}
+
+}  // namespace
+
+FileState fileState(const std::filesystem::path& path) {
+    FileState state;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        state.exists = ::lstat(path.c_str(), &st) == 0;  // a dangling link is still a name
+        return state;
+    }
+    state.exists = true;
+    state.regular = S_ISREG(st.st_mode);
+    // No write bit at all counts as read-only even for a user who may override it.
+    state.writable = (st.st_mode & 0222) != 0 && ::access(path.c_str(), W_OK) == 0;
+    state.stamp = stampOf(st);
+    return state;
+}
+
+bool readWholeFile(const std::filesystem::path& path, std::string& content, FileStamp& stamp) {
+    content.clear();
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    // The size is only a hint for the buffer: the file is read until its end.
+    if (ok && st.st_size > 0 && st.st_size < (64 << 20)) content.reserve(static_cast<std::size_t>(st.st_size));
+    char buffer[65536];
+    while (ok) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ok = false;
+            break;
+        }
+        content.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    if (ok) stamp = stampOf(st);
+    return ok;
+}
+
+namespace {
+
+// A new file written and flushed beside its target, not yet renamed over it.
+struct Prepared {
+    std::string temp, target;
+    FileStamp stamp;
+};
+
+bool prepare(const std::filesystem::path& path, std::string_view content, Prepared& out) {
+    std::string target = path.string();
+    struct stat old {};
+    const bool exists = ::stat(target.c_str(), &old) == 0;
+    if (exists) {  // replace what a symbolic link points to, not the link
+        if (char* real = ::realpath(target.c_str(), nullptr)) {
+            target = real;
+            std::free(real);
+        }
+    }
+    static std::atomic<unsigned> counter{0};
+    const mode_t mode = exists ? (old.st_mode & 07777) : 0666;
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temp = target + std::string(kTempMark) + std::to_string(::getpid()) + "." + std::to_string(counter++);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode & 0777);
+        if (fd < 0 && errno != EEXIST) return false;
+    }
+    if (fd < 0) return false;
+
+    bool ok = true;
+    if (exists) {
+        if (old.st_uid != ::geteuid() || old.st_gid != ::getegid())
+            (void)::fchown(fd, old.st_uid, old.st_gid);  // only a privileged user can
+        ok = ::fchmod(fd, mode) == 0;  // the umask must not narrow the old permissions
+    }
+    struct stat st {};
+    ok = ok && writeAll(fd, content) && ::fsync(fd) == 0 && ::fstat(fd, &st) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    out = {std::move(temp), std::move(target), stampOf(st)};
+    return true;
+}
+
+bool renameOver(const Prepared& p) {
+    if (::rename(p.temp.c_str(), p.target.c_str()) != 0) {
+        ::unlink(p.temp.c_str());
+        return false;
+    }
+    syncFolder(p.target);
+    return true;
+}
+
+constexpr std::string_view kCommitEnd = "end\n";
+
+std::string commitListName(const std::string& firstTarget) {
+    return firstTarget + std::string(kTempMark) + std::to_string(::getpid()) + ".commit";
+}
+
+// The renames, one "temp<TAB>target" line each, and a last line that says the list is whole.
+bool writeCommitList(const std::string& name, const std::vector<Prepared>& files) {
+    std::string text;
+    for (const Prepared& p : files) text += p.temp + "\t" + p.target + "\n";
+    text += kCommitEnd;
+    int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (ok) syncFolder(name);
+    return ok;
+}
+
+// Finishes the renames of a whole list; a list that is not whole was never in force.
+void finishCommitList(const std::filesystem::path& list) {
+    std::string text;
+    FileStamp stamp;
+    if (readWholeFile(list, text, stamp) && text.size() >= kCommitEnd.size() &&
+        text.compare(text.size() - kCommitEnd.size(), kCommitEnd.size(), kCommitEnd) == 0) {
+        std::size_t at = 0;
+        for (std::size_t end; (end = text.find('\n', at)) != std::string::npos; at = end + 1) {
+            const std::string line = text.substr(at, end - at);
+            const std::size_t tab = line.find('\t');
+            if (tab == std::string::npos) continue;
+            Prepared p{line.substr(0, tab), line.substr(tab + 1), {}};
+            struct stat st {};
+            if (::lstat(p.temp.c_str(), &st) == 0) renameOver(p);  // else renamed before the crash
+        }
+    }
+    ::unlink(list.c_str());
+}
+
+}  // namespace
+
+bool replaceFile(const std::filesystem::path& path, std::string_view content, FileStamp* stamp) {
+    Prepared p;
+    if (!prepare(path, content, p) || !renameOver(p)) return false;
+    if (stamp) *stamp = p.stamp;
+    return true;
+}
+
+void replaceFiles(std::vector<Replacement>& files) {
+    std::vector<Prepared> prepared;
+    std::vector<Replacement*> owners;
+    for (Replacement& r : files) {
+        r.replaced = false;
+        Prepared p;
+        if (!prepare(r.path, r.content, p)) continue;
+        prepared.push_back(std::move(p));
+        owners.push_back(&r);
+    }
+    if (prepared.empty()) return;
+    std::string list;
+    if (prepared.size() > 1) {
+        list = commitListName(prepared.front().target);
+        if (!writeCommitList(list, prepared)) {
+            ::unlink(list.c_str());
+            for (const Prepared& p : prepared) ::unlink(p.temp.c_str());
+            return;
+        }
+    }
+    for (std::size_t i = 0; i < prepared.size(); ++i) {
+        owners[i]->replaced = renameOver(prepared[i]);
+        owners[i]->stamp = prepared[i].stamp;
+    }
+    if (!list.empty()) {
+        ::unlink(list.c_str());
+        syncFolder(list);
+    }
+}
+
+int removeStaleTemporaries(const std::filesystem::path& folder) {
+    int removed = 0;
+    // Rename lists first: finishing one uses the new files that the second pass would remove.
+    for (const bool lists : {true, false}) {
+        std::vector<fs::path> stale;
+        std::error_code ec;
+        fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
+        for (; !ec && it != end; it.increment(ec)) {
+            bool list = false;
+            const pid_t owner = temporaryOwner(it->path().filename().string(), list);
+            if (owner <= 0 || list != lists || running(owner)) continue;
+            std::error_code typeEc;
+            if (!it->is_regular_file(typeEc) || it->is_symlink(typeEc)) continue;
+            stale.push_back(it->path());
+        }
+        for (const fs::path& p : stale) {
+            std::error_code rmEc;
+            if (lists) finishCommitList(p);
+            else if (!fs::remove(p, rmEc)) continue;
+            ++removed;
+        }
+    }
+    return removed;
 }
 
 }  // namespace platform

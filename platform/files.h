@@ -1,8 +1,11 @@
 #pragma once
-// Files as the data names them: "\" separators and any letter case.
+// Files as the data names them: "\" separators and any letter case; whole-file reading and
+// replacing. Thread-safe: the caches here take their own locks.
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -32,7 +35,8 @@ std::filesystem::path resolvePath(std::string_view dataPath);
 // True for an existing file (not a folder).
 bool fileExists(std::string_view dataPath);
 
-// Copies a file over another; false when it could not.
+// Copies a file over another through a replacement (see replaceFile), so the target is either
+// its old self or the whole copy; false when it could not.
 bool copyFile(std::string_view fromDataPath, std::string_view toDataPath);
 // Renames a file; false when it could not (also when the new name is another existing file, as
 // on the original platform; a change of letter case only is allowed).
@@ -42,5 +46,54 @@ bool renameFile(std::string_view fromDataPath, std::string_view toDataPath);
 // False when the file is missing, not executable or could not be started. The child is reaped
 // in the background (no zombie), and no SIGCHLD disposition of the process is changed.
 bool startProgram(const std::filesystem::path& file);
+
+// ---------------------------------------------------------------- whole files
+
+// What tells one version of a file from another without reading it.
+struct FileStamp {
+    std::uint64_t dev = 0, ino = 0;
+    std::int64_t size = 0, mtimeSec = 0, mtimeNsec = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+// A file system path as it is now.
+struct FileState {
+    bool exists = false;    // the name exists (a file, a folder, anything)
+    bool regular = false;   // a regular file (after following a symbolic link)
+    bool writable = false;  // a write bit is set and this process may write it
+    FileStamp stamp;
+};
+FileState fileState(const std::filesystem::path& path);
+
+// The whole content of a regular file and the stamp of the version read (taken before
+// reading, so a change made meanwhile shows as a new stamp); false when it cannot be read.
+bool readWholeFile(const std::filesystem::path& path, std::string& content, FileStamp& stamp);
+
+// Replaces a file whole: the content goes to a new file beside it ("<name>.~<pid>.<n>"), which
+// is flushed to the disk and renamed over the old one, then the folder is flushed, so after a
+// crash the file is its old or its new self and the new one survives a power loss once this
+// returns. An existing file keeps its permissions (and its owner where allowed); through a
+// symbolic link the file it points to is replaced. False when nothing was replaced; no new
+// file is left behind then. The stamp of the new file goes to `stamp` when given.
+bool replaceFile(const std::filesystem::path& path, std::string_view content, FileStamp* stamp = nullptr);
+
+// Replaces several files as one change. Each new file is written and flushed first; then a
+// list of the renames ("<first file>.~<pid>.commit") is made durable, the renames are done and
+// the list is removed. A crash before the list is complete leaves every file as it was; a crash
+// after it is finished by the next removeStaleTemporaries. A file whose new file cannot be
+// written is left out (its `replaced` stays false); the others are still replaced together.
+struct Replacement {
+    std::filesystem::path path;
+    std::string content;
+    bool replaced = false;
+    FileStamp stamp;  // of the new file, once replaced
+};
+void replaceFiles(std::vector<Replacement>& files);
+
+// Start-up tidying of a folder and the folders below it, for processes that no longer run (or
+// this process's own earlier life under the same id): a multi-file replacement whose rename list
+// is complete is finished, and the new files of replacements that never finished
+// ("<name>.~<pid>.<n>") and incomplete rename lists are removed. Returns how many files went.
+int removeStaleTemporaries(const std::filesystem::path& folder);
 
 }  // namespace platform

@@ -5,7 +5,11 @@
 
 #include <chrono>
 #include <fstream>
+#include <set>
 #include <thread>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -191,4 +195,100 @@ TEST(Files, StartProgramRunsScriptWithoutWaiting) {
         if (!seen) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_TRUE(seen);
+}
+
+// ---- whole files
+
+namespace {
+
+// The id of a process that has ended.
+pid_t endedProcess() {
+    pid_t pid = ::fork();
+    if (pid == 0) ::_exit(0);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return pid;
+}
+
+std::set<std::string> namesIn(const fs::path& dir) {
+    std::set<std::string> names;
+    for (const auto& e : fs::recursive_directory_iterator(dir))
+        names.insert(fs::relative(e.path(), dir).string());
+    return names;
+}
+
+}  // namespace
+
+TEST(Files, ReplaceFileLeavesTheWholeNewContentAndNoNewFile) {
+    TempDir t;
+    writeFile(t.path() / "d.ini", "old");
+    fs::permissions(t.path() / "d.ini", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_write);
+    platform::FileStamp stamp;
+    ASSERT_TRUE(platform::replaceFile(t.path() / "d.ini", "new content", &stamp));
+    EXPECT_EQ(readFile(t.path() / "d.ini"), "new content");
+    EXPECT_EQ(stamp, platform::fileState(t.path() / "d.ini").stamp);
+    EXPECT_EQ(fs::status(t.path() / "d.ini").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_write);
+    ASSERT_TRUE(platform::replaceFile(t.path() / "created.ini", "x"));
+    EXPECT_EQ(namesIn(t.path()), (std::set<std::string>{"d.ini", "created.ini"}));
+    EXPECT_FALSE(platform::replaceFile(t.path() / "nodir" / "x.ini", "x"));
+}
+
+TEST(Files, ReadWholeFileAndState) {
+    TempDir t;
+    writeFile(t.path() / "d.ini", std::string(200000, 'a'));
+    std::string content;
+    platform::FileStamp stamp;
+    ASSERT_TRUE(platform::readWholeFile(t.path() / "d.ini", content, stamp));
+    EXPECT_EQ(content.size(), 200000u);
+    const platform::FileState state = platform::fileState(t.path() / "d.ini");
+    EXPECT_TRUE(state.exists && state.regular && state.writable);
+    EXPECT_EQ(state.stamp, stamp);
+    EXPECT_FALSE(platform::readWholeFile(t.path() / "none", content, stamp));
+    EXPECT_FALSE(platform::readWholeFile(t.path(), content, stamp));  // a folder
+    EXPECT_FALSE(platform::fileState(t.path() / "none").exists);
+    EXPECT_FALSE(platform::fileState(t.path()).regular);
+}
+
+// Only the new files of replacements whose process has ended go; anything else stays.
+TEST(Files, RemoveStaleTemporaries) {
+    TempDir t;
+    const std::string dead = std::to_string(endedProcess());
+    const std::string alive = std::to_string(::getppid());
+    const std::string self = std::to_string(::getpid());
+    struct Case {
+        std::string name;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"spele.sag.~" + dead + ".0", true},
+        {"Att/buut.dat.~" + dead + ".17", true},        // in a folder below
+        {"spele.sag.~" + self + ".3", true},            // this process has not begun one yet
+        {"spele.sag.~" + alive + ".0", false},          // a running game's replacement
+        {"spele.sag", false},
+        {"notes.~" + dead, false},                      // not the shape of one
+        {"a.~" + dead + ".x", false},
+        {"a.~x.1", false},
+        {".~" + dead + ".1", false},
+    };
+    for (const Case& c : cases) writeFile(t.path() / c.name, "x");
+    int expected = 0;
+    for (const Case& c : cases) expected += c.removed;
+    EXPECT_EQ(platform::removeStaleTemporaries(t.path()), expected);
+    for (const Case& c : cases) EXPECT_EQ(fs::exists(t.path() / c.name), !c.removed) << c.name;
+}
+
+// A copy replaces its target whole: an existing target is never truncated first.
+TEST(Files, CopyFileReplacesTheTarget) {
+    TempDir t;
+    writeFile(t.path() / "spele.sag", "[a]\r\nk=1\r\n");
+    writeFile(t.path() / "mana.sag", "old");
+    struct stat before {};
+    ::stat((t.path() / "mana.sag").c_str(), &before);
+    ASSERT_TRUE(platform::copyFile(t.text() + "\\spele.sag", t.text() + "\\mana.sag"));
+    struct stat after {};
+    ::stat((t.path() / "mana.sag").c_str(), &after);
+    EXPECT_NE(before.st_ino, after.st_ino);
+    EXPECT_EQ(readFile(t.path() / "mana.sag"), "[a]\r\nk=1\r\n");
+    EXPECT_EQ(namesIn(t.path()), (std::set<std::string>{"spele.sag", "mana.sag"}));
 }
