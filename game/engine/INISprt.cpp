@@ -3,20 +3,14 @@
 #include "files.h"
 #include "ini_document.h"
 
-#include <cerrno>
-#include <cstdlib>
 #include <string>
 #include <unordered_map>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <vector>
 
 namespace {
 
 constexpr std::size_t kMaxValue = 254;  // characters: the profile functions' 255-byte buffer with its zero
 constexpr std::size_t kMaxCachedFiles = 64;
-constexpr std::size_t kMaxCachedPaths = 256;
 
 // The profile functions take C strings.
 std::string_view untilNul(std::string_view text) { return text.substr(0, text.find('\0')); }
@@ -32,42 +26,35 @@ std::string_view cut(std::string_view text) {
     return text;
 }
 
-// What tells one version of a file from another without reading it.
-struct Stamp {
-    dev_t dev = 0;
-    ino_t ino = 0;
-    off_t size = 0;
-    time_t mtimeSec = 0;
-    long mtimeNsec = 0;
-
-    static Stamp of(const struct stat& st) {
-        return {st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
-    }
-    bool operator==(const Stamp&) const = default;
-};
-
 struct CachedFile {
-    Stamp stamp;
+    platform::FileStamp stamp;
     IniDocument doc;
+    bool pending = false;  // changed by a batch and not yet written: newer than the disk
 };
 
-// Data path as the game wrote it -> file system path. Resolving walks the folders, so it is
-// done once per data path and again only when the remembered file has gone.
-std::unordered_map<std::string, std::string>& resolvedPaths() {
-    static std::unordered_map<std::string, std::string> paths;
-    return paths;
-}
-
-// File system path -> parsed content of the version on disk.
+// File system path -> parsed content of the version on disk, or of a batch's pending version.
 std::unordered_map<std::string, CachedFile>& documents() {
     static std::unordered_map<std::string, CachedFile> docs;
     return docs;
 }
 
+// Open batches, and the files their writes changed in the order first changed.
+int batchDepth = 0;
+std::vector<std::string>& pendingFiles() {
+    static std::vector<std::string> files;
+    return files;
+}
+
+// Makes room without dropping a change that is still to be written.
+void makeRoom() {
+    auto& docs = documents();
+    if (docs.size() < kMaxCachedFiles) return;
+    for (auto it = docs.begin(); it != docs.end();) it = it->second.pending ? std::next(it) : docs.erase(it);
+}
+
 struct Located {
     std::string path;
-    bool exists = false;
-    struct stat st {};
+    platform::FileState state;
 };
 
 Located locate(std::string_view file) {
@@ -77,119 +64,71 @@ Located locate(std::string_view file) {
         dataPath += '\\';
     }
     dataPath += file;
-
-    auto& paths = resolvedPaths();
-    auto it = paths.find(dataPath);
-    bool fresh = it == paths.end();
-    if (fresh) {
-        if (paths.size() >= kMaxCachedPaths) paths.clear();
-        it = paths.emplace(dataPath, platform::resolvePath(dataPath).string()).first;
-    }
     Located loc;
-    loc.exists = ::stat(it->second.c_str(), &loc.st) == 0;
-    if (!loc.exists && !fresh) {  // it may be there now under another letter case
-        it->second = platform::resolvePath(dataPath).string();
-        loc.exists = ::stat(it->second.c_str(), &loc.st) == 0;
-    }
-    loc.path = it->second;
+    loc.path = platform::resolvePath(dataPath).string();
+    loc.state = platform::fileState(loc.path);
     return loc;
-}
-
-bool readAll(int fd, std::string& out) {
-    char buffer[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0) return true;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        out.append(buffer, static_cast<std::size_t>(n));
-    }
 }
 
 enum class Load { ok, missing, unreadable };
 
-// The parsed file as it is on disk now; parses again only when the file has changed.
+// The parsed file as it is on disk now (or as a batch has changed it); parses again only when
+// the file has changed.
 CachedFile* load(const Located& loc, Load& status) {
     auto& docs = documents();
-    if (!loc.exists || !S_ISREG(loc.st.st_mode)) {
-        docs.erase(loc.path);
-        status = loc.exists ? Load::unreadable : Load::missing;
+    auto it = docs.find(loc.path);
+    if (it != docs.end() && it->second.pending) {
+        status = Load::ok;
+        return &it->second;
+    }
+    if (!loc.state.exists || !loc.state.regular) {
+        if (it != docs.end()) docs.erase(it);
+        status = loc.state.exists ? Load::unreadable : Load::missing;
         return nullptr;
     }
-    auto it = docs.find(loc.path);
-    if (it != docs.end() && it->second.stamp == Stamp::of(loc.st)) {
+    if (it != docs.end() && it->second.stamp == loc.state.stamp) {
         status = Load::ok;
         return &it->second;
     }
     status = Load::unreadable;
     if (it != docs.end()) docs.erase(it);
-    int fd = ::open(loc.path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return nullptr;
-    // The stamp is taken before reading: a change made while we read shows as a new stamp.
-    struct stat st {};
     std::string content;
-    content.reserve(static_cast<std::size_t>(loc.st.st_size));
-    bool ok = ::fstat(fd, &st) == 0 && readAll(fd, content);
-    ::close(fd);
-    if (!ok) return nullptr;
-    if (docs.size() >= kMaxCachedFiles) docs.clear();
+    platform::FileStamp stamp;
+    if (!platform::readWholeFile(loc.path, content, stamp)) return nullptr;
+    makeRoom();
     status = Load::ok;
-    return &docs.insert_or_assign(loc.path, CachedFile{Stamp::of(st), IniDocument(content)})
-                .first->second;
+    return &docs.insert_or_assign(loc.path, CachedFile{stamp, IniDocument(content)}).first->second;
 }
 
-bool writeAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
+// Writes a changed document out; a document whose replacement failed is dropped from the cache,
+// since it holds a change the disk has not.
+void store(const std::string& path, CachedFile& cached) {
+    cached.pending = false;
+    if (!platform::replaceFile(path, cached.doc.text(), &cached.stamp)) documents().erase(path);
 }
 
-// Writes the text to a new file beside the old one and renames it over it, so a reader sees
-// either the old or the whole new content. Returns the new file's stamp; false when nothing
-// was replaced (and no new file is left behind).
-bool replaceFile(const Located& loc, std::string_view text, Stamp& stamp) {
-    std::string target = loc.path;
-    if (loc.exists) {  // replace what a symbolic link points to, not the link
-        if (char* real = ::realpath(loc.path.c_str(), nullptr)) {
-            target = real;
-            std::free(real);
-        }
+// Every file the batch changed, replaced as one change (all or none after a crash).
+void commitPending() {
+    std::vector<std::string> files;
+    files.swap(pendingFiles());
+    auto& docs = documents();
+    std::vector<platform::Replacement> replacements;
+    for (const std::string& path : files) {
+        auto it = docs.find(path);
+        if (it == docs.end() || !it->second.pending) continue;
+        it->second.pending = false;
+        platform::Replacement r;
+        r.path = path;
+        r.content = it->second.doc.text();
+        replacements.push_back(std::move(r));
     }
-    static unsigned counter = 0;
-    const mode_t mode = loc.exists ? (loc.st.st_mode & 07777) : 0666;
-    std::string temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = target + ".~" + std::to_string(::getpid()) + "." + std::to_string(counter++);
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode & 0777);
-        if (fd < 0 && errno != EEXIST) return false;
+    platform::replaceFiles(replacements);
+    for (const platform::Replacement& r : replacements) {
+        auto it = docs.find(r.path.string());
+        if (it == docs.end()) continue;
+        if (r.replaced) it->second.stamp = r.stamp;
+        else docs.erase(it);  // it holds a change the disk has not
     }
-    if (fd < 0) return false;
-
-    bool ok = true;
-    if (loc.exists) {
-        if (loc.st.st_uid != ::geteuid() || loc.st.st_gid != ::getegid())
-            (void)::fchown(fd, loc.st.st_uid, loc.st.st_gid);  // only a privileged user can
-        ok = ::fchmod(fd, mode) == 0;  // the umask must not narrow the old permissions
-    }
-    struct stat st {};
-    ok = ok && writeAll(fd, text) && ::fstat(fd, &st) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    stamp = Stamp::of(st);
-    return true;
 }
 
 // A name that, written into its line, would read back as another section or key.
@@ -221,28 +160,27 @@ void WriteIni(std::string_view file, std::string_view section, std::string_view 
         if (c == '\r' || c == '\n') c = ' ';
 
     Located loc = locate(untilNul(file));
-    if (loc.exists) {
-        if (!S_ISREG(loc.st.st_mode)) return;
-        // No write bit at all counts as read-only even for a user who may override it.
-        if ((loc.st.st_mode & 0222) == 0 || ::access(loc.path.c_str(), W_OK) != 0) return;
-    }
     Load status;
     CachedFile* cached = load(loc, status);
-    if (status == Load::unreadable) return;  // never replace what could not be read
-
-    IniDocument created;
-    IniDocument& doc = cached ? cached->doc : created;
-    doc.set(section, key, oneLine);
-    Stamp stamp;
-    if (!replaceFile(loc, doc.text(), stamp)) {
-        documents().erase(loc.path);  // the cached copy holds a change the disk has not
+    if (!(cached && cached->pending)) {
+        if (loc.state.exists && (!loc.state.regular || !loc.state.writable)) return;
+        if (status == Load::unreadable) return;  // never replace what could not be read
+    }
+    if (!cached) {
+        makeRoom();
+        cached = &documents().insert_or_assign(loc.path, CachedFile{}).first->second;
+    }
+    cached->doc.set(section, key, oneLine);
+    if (batchDepth > 0) {
+        if (!cached->pending) pendingFiles().push_back(loc.path);
+        cached->pending = true;
         return;
     }
-    if (cached) {
-        cached->stamp = stamp;
-    } else {
-        auto& docs = documents();
-        if (docs.size() >= kMaxCachedFiles) docs.clear();
-        docs.insert_or_assign(loc.path, CachedFile{stamp, std::move(created)});
-    }
+    store(loc.path, *cached);
+}
+
+IniBatch::IniBatch() { ++batchDepth; }
+
+IniBatch::~IniBatch() {
+    if (--batchDepth == 0) commitPending();
 }

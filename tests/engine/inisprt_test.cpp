@@ -11,6 +11,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -354,6 +355,116 @@ TEST_F(IniFiles, FileCreatedAfterAMissedReadIsFound) {
     EXPECT_EQ(ReadIni(dataPath("late.ini"), "a", "k", "-"), "-");
     put("LATE.INI", "[a]\r\nk=1\r\n");
     EXPECT_EQ(ReadIni(dataPath("late.ini"), "a", "k", "-"), "1");
+}
+
+// ---- Batches ----
+
+struct Write {
+    const char *section, *key, *value;
+};
+
+struct BatchCase {
+    const char* name;
+    const char* before;  // nullptr: no file
+    std::vector<Write> writes;
+};
+
+class IniBatchEquivalence : public IniFiles, public ::testing::WithParamInterface<BatchCase> {};
+
+// The same writes, one at a time into one copy and as a batch into another, leave the same bytes.
+TEST_P(IniBatchEquivalence, SameBytesAsOneWriteAtATime) {
+    const BatchCase& c = GetParam();
+    fs::create_directory(folder_ / "single");
+    fs::create_directory(folder_ / "batch");
+    if (c.before) {
+        put("single/d.ini", c.before);
+        put("batch/d.ini", c.before);
+    }
+    for (const Write& w : c.writes) WriteIni(dataPath("single\\d.ini"), w.section, w.key, w.value);
+    {
+        IniBatch batch;
+        for (const Write& w : c.writes) WriteIni(dataPath("batch\\d.ini"), w.section, w.key, w.value);
+    }
+    EXPECT_EQ(get("batch/d.ini"), get("single/d.ini"));
+    EXPECT_EQ(fs::exists(folder_ / "batch/d.ini"), fs::exists(folder_ / "single/d.ini"));
+    EXPECT_EQ(fs::directory_iterator(folder_ / "batch") == fs::directory_iterator(), !fs::exists(folder_ / "batch/d.ini"))
+        << "a new file was left behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, IniBatchEquivalence,
+    ::testing::Values(
+        BatchCase{"new_file", nullptr, {{"a", "k", "1"}, {"b", "m", " 2 "}, {"a", "n", "3"}, {"A", "K", "4"}}},
+        BatchCase{"lf_file_kept", "[a]\nk=1\n\n[b]\nm=2", {{"b", "n", "x"}, {"a", "k", "y"}, {"c", "z", ""}}},
+        BatchCase{"line_breaks_in_values", "[a]\r\nk=1\r\n", {{"a", "k", "ab\ncd"}, {"a", "j", "\r\n"}}},
+        BatchCase{"names_refused_between", "[a]\r\nk=1\r\n",
+                  {{"a", "k", "2"}, {"a]b", "k", "x"}, {"a", "[k", "x"}, {"a", "k=", "x"}, {"a", "m", "3"}}},
+        BatchCase{"duplicates_and_comments", "; note\r\n[a]\r\nk=1\r\n[a]\r\nk=2\r\n;k=3\r\n",
+                  {{"a", "k", "9"}, {"a", ";k", "x"}, {"A", "new", "n"}}},
+        BatchCase{"same_key_many_times", "[Somas_saturs]\r\nkabata 0=nekas\r\n",
+                  {{"Somas_saturs", "kabata 0", "nazis"}, {"Somas_saturs", "kabata 1", "maize"},
+                   {"Somas_saturs", "kabata 0", "nekas"}, {"Stringi", "rokapalabi", "nazis"},
+                   {"Somas_saturs", "kabata 1", "nekas"}}},
+        BatchCase{"nothing_valid", "[a]\r\nk=1\r\n", {{"a\nb", "k", "x"}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Until the batch ends the disk keeps the old file; reads meanwhile see the new values.
+TEST_F(IniFiles, BatchIsOneReplacementAndItsReadsSeeItsWrites) {
+    put("d.ini", "[a]\r\nk=1\r\n");
+    const std::string before = get("d.ini");
+    struct stat st0 {};
+    ::stat((folder_ / "d.ini").c_str(), &st0);
+    {
+        IniBatch outer;
+        WriteIni(dataPath("d.ini"), "a", "k", "2");
+        WriteIni(dataPath("new.ini"), "x", "y", "z");
+        {
+            IniBatch inner;
+            WriteIni(dataPath("D.INI"), "b", "m", "3");
+        }
+        EXPECT_EQ(ReadIni(dataPath("d.ini"), "a", "k", "-"), "2");
+        EXPECT_EQ(ReadIni(dataPath("d.ini"), "B", "M", "-"), "3");
+        EXPECT_EQ(ReadIni(dataPath("new.ini"), "x", "y", "-"), "z");
+        // Nothing on the disk yet, even after the inner batch ended.
+        EXPECT_EQ(get("d.ini"), before);
+        EXPECT_EQ(names(), std::set<std::string>{"d.ini"});
+    }
+    EXPECT_EQ(get("d.ini"), "[a]\r\nk=2\r\n[b]\r\nm=3\r\n");
+    EXPECT_EQ(get("new.ini"), "[x]\r\ny=z\r\n");
+    EXPECT_EQ(names(), (std::set<std::string>{"d.ini", "new.ini"}));
+    struct stat st1 {};
+    ::stat((folder_ / "d.ini").c_str(), &st1);
+    EXPECT_NE(st0.st_ino, st1.st_ino) << "replaced, not written in place";
+    EXPECT_EQ(ReadIni(dataPath("d.ini"), "a", "k", "-"), "2");
+}
+
+// The same refusals as one write at a time; a batch that could not be written leaves no file.
+TEST_F(IniFiles, BatchRefusesWhatASingleWriteRefuses) {
+    put("ro.ini", "[a]\r\nk=1\r\n");
+    fs::permissions(folder_ / "ro.ini", fs::perms::owner_read);
+    {
+        IniBatch batch;
+        WriteIni(dataPath("ro.ini"), "a", "k", "2");
+        WriteIni(dataPath("nav\\x.ini"), "a", "k", "1");
+        EXPECT_EQ(ReadIni(dataPath("ro.ini"), "a", "k", "-"), "1");
+    }
+    EXPECT_EQ(get("ro.ini"), "[a]\r\nk=1\r\n");
+    EXPECT_EQ(ReadIni(dataPath("nav\\x.ini"), "a", "k", "-"), "-");
+    EXPECT_EQ(names(), std::set<std::string>{"ro.ini"});
+}
+
+// More files than the cache holds: a batch's changes are never dropped to make room.
+TEST_F(IniFiles, BatchKeepsItsChangesWhileTheCacheIsFull) {
+    {
+        IniBatch batch;
+        WriteIni(dataPath("first.ini"), "a", "k", "1");
+        for (int i = 0; i < 200; ++i) {
+            put("r" + std::to_string(i) + ".ini", "[a]\r\nk=1\r\n");
+            ReadIni(dataPath("r" + std::to_string(i) + ".ini"), "a", "k", "");
+        }
+        EXPECT_EQ(ReadIni(dataPath("first.ini"), "a", "k", "-"), "1");
+    }
+    EXPECT_EQ(get("first.ini"), "[a]\r\nk=1\r\n");
 }
 
 }  // namespace
