@@ -5,6 +5,7 @@
 
 #include "FONS.h"
 #include "SKATS.h"
+#include "files.h"
 #include "forms.h"
 
 #include "forms_sdl.h"
@@ -29,6 +30,9 @@ int main() {
         if (!forms::Unload<FONS>(forms::vbFormControlMenu)) return;
         app.quit();
     };
+
+    // A run that was killed in the middle of replacing a file left its new file behind.
+    platform::removeStaleTemporaries(platform::programFolder());
 
     app.dispatch([] { forms::the<FONS>(); });
     app.dispatch([] { forms::the<FONS>().Show(); });

@@ -81,6 +81,8 @@ void FONS::Form_Load() {
 }
 
 void FONS::Form_Activate() {
+    // The world view is about to come back over an open bag with these hands.
+    if (forms::Application::instance().isLoaded<soma>()) the<soma>().leaveBeforeTheKeptHandsAreUsed();
     measureScreen();
     placeWorldView();
 }

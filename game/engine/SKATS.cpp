@@ -121,6 +121,7 @@ void SKATS::Form_KeyPress(int& KeyAscii) {
                 jaanee.Visible = true;
                 Vieta.Visible = false;
                 jaanee.Caption = kAskSave;
+                IniBatch oneReplacement;
                 WriteIni(pamati::saveFilePath, "ielaade", "index", pamati::indexFileName);
                 forms::the<soma>().Sag();
                 // A named save copies the save file: the character must be in it as it is now.
@@ -256,6 +257,7 @@ void SKATS::Form_QueryUnload(int&, int) {
 
 void SKATS::Form_Unload(int&) {
     SKAN(platform::programPath("kl.wav"));
+    IniBatch oneReplacement;  // the view, the hands, the bag and the character as one save
     recordView();
     FONS& fons = forms::the<FONS>();
     WriteIni(pamati::saveFilePath, "Stringi", "rokapalabi", fons.rokaLabah.Caption);

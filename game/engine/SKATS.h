@@ -126,7 +126,8 @@ public:
     void openMarket(const std::string& kas);
     void openFight(bool fromField);
     // Before the game ends by its window: a container or market still open is left by its own
-    // Back (an unanswered purchase is refused first), so what moved there is saved.
+    // Back (an unanswered purchase is refused first), so what moved there is saved, and an open
+    // bag by its own way, so the closing saves the hands it holds.
     void leaveScreensForExit();
 
     // ---------------------------------------------------------------- views and fields (SKATS_skati.cpp, SKATS_lauki.cpp)

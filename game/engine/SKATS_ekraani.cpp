@@ -77,4 +77,5 @@ void SKATS::leaveScreensForExit() {
         t.Atpakalj_Click();
     }
     if (app.isLoaded<Kaste>() && forms::the<Kaste>().Visible) forms::the<Kaste>().Atpakalj_Click();
+    if (app.isLoaded<soma>()) forms::the<soma>().leaveBeforeTheKeptHandsAreUsed();
 }

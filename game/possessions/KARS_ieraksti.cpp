@@ -118,6 +118,7 @@ void KARS::izlase() {
     const std::string& file = pamati::creaturesFilePath;
     const std::string& opponent = pamati::currentOpponent;
     if (!defender.loadedBy.isCreature(opponent)) return;
+    IniBatch oneReplacement;
     if (defender.health != defender.healthAsRead)
         WriteIni(file, opponent, "dziiviibas", pamati::BlankNumberText(defender.health));
     if (defender.armourFrom.isCreature(opponent)) WriteIni(file, opponent, "vieta" + defender.armourSlot, defender.armour);

@@ -113,6 +113,7 @@ void PT::Form_Unload(int&) {
 }
 
 void PT::Sag() {
+    IniBatch oneReplacement;
     const std::string& file = pamati::saveFilePath;
     WriteIni(file, "Cilvehks", "maxdz", pamati::BlankNumberText(maxdz));
     WriteIni(file, "Cilvehks", "paliels", paliels);

@@ -3,6 +3,7 @@
 #include "FONS.h"
 #include "INISprt.h"
 #include "SKATS.h"
+#include "pamati.h"
 #include "picture.h"
 #include "screens.h"
 #include "soma.h"
@@ -98,6 +99,7 @@ void SlotScreen::readSlots(const std::string& file, const std::string& keyWord) 
 }
 
 void SlotScreen::writeSlots(const std::string& file, const std::string& keyWord) {
+    IniBatch oneReplacement;
     for (int k = 1; k <= 8; ++k) WriteIni(file, Kas.Caption, keyWord + std::to_string(k), slotItems(k));
 }
 
@@ -110,9 +112,18 @@ void SlotScreen::dab_att() {
     }
 }
 
+// The slots and the hands that took from them or gave to them go to the disk as one change, so
+// that wherever the program stops an item is either in its slot or in a hand, never both.
+void SlotScreen::saveWithHands() {
+    IniBatch oneChange;
+    Sag();
+    WriteIni(pamati::saveFilePath, "Stringi", "rokapalabi", rokaLabah.Caption);
+    WriteIni(pamati::saveFilePath, "Stringi", "rokapakreisi", rokaKreisah.Caption);
+}
+
 void SlotScreen::Atpakalj_Click() {
     Hide();
-    Sag();
+    saveWithHands();
     forms::the<SKATS>().Show();
     FONS& fons = forms::the<FONS>();
     fons.rokaLabah.Caption = rokaLabah.Caption;

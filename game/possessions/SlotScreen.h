@@ -63,6 +63,8 @@ public:
     virtual void LabahRoka_MouseDown(int Button);
     // Draws the eight slot pictures through the bag's picture loader.
     void dab_att();
+    // Saves the slots, and the hands into the save file, as one change on the disk.
+    void saveWithHands();
     // Saves, gives the hands back to the bag and to the kept hands, shows the world view and
     // unloads this screen. Runs as an event (a click, or Application::dispatch): the layer
     // frees the screen after it, and nothing of the screen may be touched once it returns.

@@ -19,6 +19,17 @@ std::string traderMoney(const std::string& trader, const char* deflt) {
 
 double actorSkill() { return pamati::LenientNumber(forms::the<PT>().Aktieris.Caption); }
 
+// The player's money is kept in the save; the bag's label may not have been refreshed since a
+// start or a script changed it, so every quote and deal takes it from there.
+// The label keeps its own text while it tells the same amount.
+double playerMoney() {
+    soma& bag = forms::the<soma>();
+    const std::string saved = ReadIni(pamati::saveFilePath, "vispar", "nauda", "0");
+    const double money = pamati::LenientNumber(saved);
+    if (pamati::LenientNumber(bag.Nauda.Caption) != money) bag.Nauda.Caption = saved;
+    return money;
+}
+
 }  // namespace
 
 Tirgus::Tirgus() : SlotScreen("Tirgus") {
@@ -78,6 +89,10 @@ forms::Label& Tirgus::actingHand() { return leftButton ? rokaKreisah : rokaLabah
 
 void Tirgus::Ielahde() {
     readSlots(pamati::creaturesFilePath, "vieta");
+    // An empty id is an empty slot, not an item for sale.
+    for (int k = 1; k <= 8; ++k)
+        if (slotItems(k).empty()) slotItems(k) = "nekas";
+    playerMoney();
     dab_att();
     atjaunot();
 }
@@ -86,11 +101,20 @@ void Tirgus::Sag() { writeSlots(pamati::creaturesFilePath, "vieta"); }
 
 // Only taking an item from the trader asks to buy: putting something into an empty slot leaves
 // the hand empty and there is nothing to pay for.
+// What the player put into a slot without selling it stays the player's for this visit and is
+// taken back free.
 void Tirgus::vieta_MouseDown(int k, int Button) {
     if (questionOpen()) return;
+    const std::string put = (Button == forms::vbLeftButton ? rokaKreisah : rokaLabah).Caption;
+    const bool ownBack = !playersOwn(k).empty() && playersOwn(k) == slotItems(k);
     SlotScreen::vieta_MouseDown(k, Button);
     lastSlot = k;
-    if (actingHand().Caption != "nekas") Maksa();
+    putWithPurchase = put == "nekas" ? "" : put;
+    if (actingHand().Caption != "nekas" && !ownBack) {
+        Maksa();
+        return;
+    }
+    playersOwn(k) = putWithPurchase;
 }
 
 void Tirgus::KreisahRoka_MouseDown(int Button) {
@@ -122,8 +146,7 @@ void Tirgus::Maksa() {
 // Yes stays hidden when the player cannot pay, so only No (which puts the item back) is left.
 void Tirgus::aprehkjina() {
     buyItem = actingHand().Caption;
-    const tirgus::BuyQuote q = tirgus::buyQuote(buyItem, offerPrice, actorSkill(),
-                                                pamati::LenientNumber(forms::the<soma>().Nauda.Caption));
+    const tirgus::BuyQuote q = tirgus::buyQuote(buyItem, offerPrice, actorSkill(), playerMoney());
     offerPrice = q.price;
     saka.Caption = q.line;
     Jah.Visible = q.affordable;
@@ -140,6 +163,7 @@ void Tirgus::Pahrdot_MouseDown(int Button) {
 }
 
 void Tirgus::apskate() {
+    playerMoney();
     sellItem = actingHand().Caption;
     const tirgus::SellQuote q =
         tirgus::sellQuote(sellItem, offerPrice, actorSkill(), slotItems(8) == "nekas",
@@ -171,11 +195,15 @@ void Tirgus::handOverToSlot8() {
     placeLabel = &spec;
     MAINJA();
     slotItems(8) = spec.Caption;
+    playersOwn(8).clear();  // sold: the trader's now
 }
 
 // A settled purchase leaves the purchase state, so a later sale is settled as a sale.
 void Tirgus::Jah_Click() {
     soma& bag = forms::the<soma>();
+    playerMoney();
+    // The money of both, the slots and the hands change together on the disk.
+    IniBatch oneChange;
     if (Pahrdot.Tag != kPurchase) {
         Pahrdot.Tag = "OK";
         saka.Caption = tirgus::saleConfirmed(sellItem, offerPrice);
@@ -185,6 +213,7 @@ void Tirgus::Jah_Click() {
                  tirgus::traderAfterSale(traderMoney(Kas.Caption, "0"), offerPrice));
         atjaunot();
         handOverToSlot8();
+        saveWithHands();
         Jah.Visible = false;
         Neh.Visible = false;
         Pahrdot.Caption = "Pahrdot";
@@ -199,6 +228,9 @@ void Tirgus::Jah_Click() {
         Jah.Visible = false;
         Neh.Visible = false;
         Pahrdot.Tag = "";
+        // Bought: what the hand left in the slot is the player's, the bought item is not.
+        playersOwn(lastSlot) = putWithPurchase;
+        saveWithHands();
     }
 }
 

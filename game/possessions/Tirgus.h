@@ -2,6 +2,7 @@
 // The market: a trader's eight slots (creatures file) beside the two hands, the trader's line,
 // buying by taking an item from a slot and selling the item of a hand. Made afresh at every
 // opening and unloaded by Back. Prices and quotes: Tirgus_cenas.h.
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -25,6 +26,8 @@ public:
     std::string sellItem;
     // The slot of the last slot click: No to a purchase puts the item back there.
     int lastSlot = 1;
+    // Per slot, the item the player put there in this visit without a sale ("" for none).
+    std::string& playersOwn(int k) { return playersOwn_.at(static_cast<std::size_t>(k - 1)); }
 
     // Reads the trader's "vieta"k keys, draws the slots and shows the money.
     void Ielahde() override;
@@ -58,4 +61,8 @@ private:
     bool questionOpen() const;
     // The acting hand's item goes into slot 8, the slot's into the hand.
     void handOverToSlot8();
+
+    std::array<std::string, 8> playersOwn_;
+    // What the hand put into the slot of an open purchase question; the player's after Yes.
+    std::string putWithPurchase;
 };

@@ -99,6 +99,16 @@ public:
     void ahrzemehm(forms::Form& screen);
 
     // ---------------------------------------------------------------- bag screen (soma_ekrans.cpp)
+    // The kept hands on FONS take the bag's hands (leaving the bag, a drawer swap, the map).
+    void keepHands();
+    // The bag's own way out, as Space takes it: in a fight the turn goes back to the fight;
+    // otherwise the kept hands take the bag's, the bag is saved and the world view shown.
+    void leave();
+    // The bag works on its own copy of the hands while it is open (a pocket, armour or Throw
+    // away changes only that copy), so whatever uses the kept hands (the closing saves, the
+    // background window when it comes to the front) has an open bag left by its own way first;
+    // in a fight only the kept hands follow. Nothing when the bag is not open.
+    void leaveBeforeTheKeptHandsAreUsed();
     void iesk();
     void aiziet();
     void akcija();

@@ -1,6 +1,7 @@
 // The bag screen: drawers and pages, hand-drawer swaps, leaving, and the after-action step.
 #include "FONS.h"
 #include "INISprt.h"
+#include "KARS.h"
 #include "SKATS.h"
 #include "pamati.h"
 #include "soma.h"
@@ -81,13 +82,17 @@ static void swapHandWithDrawer(soma& s, forms::Label& hand, forms::Image& handPi
         handPicture.Picture = s.drawerImage->Picture;
         s.drawerImage->Picture = s.Image1.Picture;
     }
-    FONS& fons = forms::the<FONS>();
-    fons.rokaKreisah.Caption = s.rokaKreisah.Caption;
-    fons.rokaLabah.Caption = s.rokaLabah.Caption;
+    s.keepHands();
 }
 
 void soma::Kreisa_poga() { swapHandWithDrawer(*this, rokaKreisah, KreisahRoka); }
 void soma::Laba_poga() { swapHandWithDrawer(*this, rokaLabah, LabahRoka); }
+
+void soma::keepHands() {
+    FONS& fons = forms::the<FONS>();
+    fons.rokaKreisah.Caption = rokaKreisah.Caption;
+    fons.rokaLabah.Caption = rokaLabah.Caption;
+}
 
 void soma::akcija() {
     if (fightVisible()) {
@@ -129,38 +134,41 @@ void soma::nolase() {
     skats.Hvaloda();
 }
 
-namespace {
-
-void leaveBag(soma& s) {
-    FONS& fons = forms::the<FONS>();
-    fons.rokaLabah.Caption = s.rokaLabah.Caption;
-    fons.rokaKreisah.Caption = s.rokaKreisah.Caption;
-}
-
-}  // namespace
-
 void soma::cmdAtpakalj_Click() {
     if (fightVisible()) {
         akcija();
     } else {
         Hide();
         forms::the<SKATS>().Show();
-        leaveBag(*this);
+        keepHands();
         Sag();
     }
     eventKey = "IZEJA";
 }
 
 void soma::Form_KeyPress(int& KeyAscii) {
-    if (KeyAscii != forms::vbKeySpace) return;
+    if (KeyAscii == forms::vbKeySpace) leave();
+}
+
+void soma::leave() {
     if (fightVisible()) {
         akcija();
         return;
     }
-    leaveBag(*this);
+    keepHands();
     Sag();
     Hide();
     forms::the<SKATS>().Show();
+}
+
+void soma::leaveBeforeTheKeptHandsAreUsed() {
+    if (!Visible) return;
+    auto& app = forms::Application::instance();
+    if (app.isLoaded<KARS>() && forms::the<KARS>().Visible) {
+        keepHands();  // the fight has the turn; it takes the bag's hands when the bag is left
+        return;
+    }
+    leave();
 }
 
 void soma::bultaK_MouseMove() { bultaK.Picture = pilnabultak.Picture; }

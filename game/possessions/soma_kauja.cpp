@@ -11,9 +11,7 @@ bool soma::fightVisible() { return forms::the<KARS>().Visible; }
 // The bag is left here, so the kept hands take its hands too: a thrown-away or cooked item
 // would otherwise come back when the world view next opens the bag.
 void soma::handToFight() {
-    FONS& fons = forms::the<FONS>();
-    fons.rokaLabah.Caption = rokaLabah.Caption;
-    fons.rokaKreisah.Caption = rokaKreisah.Caption;
+    keepHands();
     KARS& fight = forms::the<KARS>();
     fight.ZOrder(0);
     fight.KURAM();

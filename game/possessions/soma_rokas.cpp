@@ -93,9 +93,7 @@ void soma::Izmantot_MouseDown(int Button) {
         SKATS& skats = forms::the<SKATS>();
         skats.Hide();
         skats.Show();
-        FONS& fons = forms::the<FONS>();
-        fons.rokaLabah.Caption = rokaLabah.Caption;
-        fons.rokaKreisah.Caption = rokaKreisah.Caption;
+        keepHands();
     }
     akcija();
 }

@@ -28,6 +28,7 @@ constexpr SavedInteger kIntegers[] = {
 }  // namespace
 
 void soma::Sag() {
+    IniBatch oneReplacement;
     const std::string& f = pamati::saveFilePath;
     for (int i = 0; i < kListEntries; ++i) WriteIni(f, "Somas_saturs", kabata(i), saraksts.List(i));
     WriteIni(f, "Stringi", "an", an);

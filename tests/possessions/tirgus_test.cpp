@@ -591,3 +591,96 @@ TEST_F(Market, BackGivesTheHandsBackAndSavesAllEightSlots) {
 }
 
 }  // namespace
+
+// ---- money, empty ids and the player's own items
+
+struct KeptMoneyCase {
+    const char* name;
+    bool sell;             // sell the right hand's axe for 5, else buy slot 1's axe for 7
+    const char* saved;     // [vispar] nauda in the save
+    bool scriptSets;       // a script sets the money to 100 after the start
+    const char* expected;  // [vispar] nauda after the deal, as read
+};
+
+class MarketMoneyFromTheSave : public Market, public ::testing::WithParamInterface<KeptMoneyCase> {};
+
+// The bag's label is "0" until the bag is shown (it loads before the save is known); the market
+// must still deal with the money the save holds, also money a script has set.
+TEST_P(MarketMoneyFromTheSave, QuotesAndDealsCountTheSavedMoney) {
+    const KeptMoneyCase& c = GetParam();
+    write("buut.dat", kTrader);
+    start("[Stringi]\nrokapalabi=parasts_cirvis\n[vispar]\nnauda=" + std::string(c.saved) + "\n");
+    bag().Nauda.Caption = "0";
+    if (c.scriptSets) WriteIni(pamati::saveFilePath, "vispar", "nauda", "100");
+    SKATS& view = the<SKATS>();
+    view.Show();
+    view.openMarket("tirgotajs");
+    Tirgus& t = market();
+    EXPECT_EQ(pamati::LenientNumber(t.MansAg.Caption), c.scriptSets ? 100 : pamati::LenientNumber(c.saved));
+    if (c.sell) {
+        press(t.Pahrdot, forms::vbRightButton);
+    } else {
+        press(t.vieta(1));
+    }
+    ASSERT_TRUE(t.Jah.Visible) << "the deal was refused";
+    press(t.Jah);
+    EXPECT_EQ(savedMoney(), c.expected);
+    EXPECT_EQ(pamati::LenientNumber(t.MansAg.Caption), pamati::LenientNumber(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MarketMoneyFromTheSave,
+                         ::testing::Values(KeptMoneyCase{"sell", true, "100", false, "105"},
+                                           KeptMoneyCase{"buy", false, "100", false, "93"},
+                                           KeptMoneyCase{"script_then_buy", false, "0", true, "93"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// "vieta1=" is an empty slot: taking it asks nothing and puts no "" into the hand.
+TEST_F(Market, AnEmptyIdIsAnEmptySlot) {
+    Tirgus& t = openMarket("nekas", "nekas", "12", "[tirgotajs]\nnauda=50\nvieta1=\nvieta2=guns\n");
+    EXPECT_EQ(t.slotItems(1), "nekas");
+    press(t.vieta(1));
+    EXPECT_EQ(t.rokaKreisah.Caption, "nekas");
+    EXPECT_EQ(t.Pahrdot.Tag, "");
+    EXPECT_EQ(buttons(), "--B");
+}
+
+// Within one visit an item the player put into a slot without a sale is taken back free; the
+// trader's own wares and a sold item still ask to be bought.
+TEST_F(Market, TheHandsOwnItemPutIntoASlotIsTakenBackFree) {
+    Tirgus& t = openMarket("nazis", "nekas", "12");
+    press(t.vieta(4));  // the knife into the empty slot 4
+    EXPECT_EQ(t.slotItems(4), "nazis");
+    press(t.vieta(4));  // and straight back
+    EXPECT_EQ(t.rokaKreisah.Caption, "nazis");
+    EXPECT_EQ(t.Pahrdot.Tag, "");
+    EXPECT_EQ(buttons(), "--B");
+    EXPECT_EQ(savedMoney(), "12");
+
+    // Put the knife down again, then take the trader's axe and buy it: the knife stays the player's.
+    press(t.vieta(4));
+    press(t.vieta(1));
+    ASSERT_EQ(t.Pahrdot.Tag, "PRKT");
+    press(t.Jah);
+    EXPECT_EQ(t.rokaKreisah.Caption, "parasts_cirvis");
+    press(t.vieta(4), forms::vbRightButton);
+    EXPECT_EQ(t.rokaLabah.Caption, "nazis");
+    EXPECT_EQ(t.Pahrdot.Tag, "");
+
+    // An item put into a slot while buying is the player's too.
+    press(t.vieta(2), forms::vbRightButton);  // the knife for the sword, which is too dear
+    ASSERT_EQ(buttons(), "-N-");
+    press(t.Neh);  // put back: the sword is the trader's, the knife in the hand
+    EXPECT_EQ(t.rokaLabah.Caption, "nazis");
+    press(t.vieta(2));  // the axe for the sword: asks again
+    EXPECT_EQ(t.Pahrdot.Tag, "PRKT");
+}
+
+// A new visit starts afresh: what the player left behind is the trader's.
+TEST_F(Market, WhatWasLeftInAnEarlierVisitIsTheTraders) {
+    Tirgus& t = openMarket("nazis", "nekas", "12");
+    press(t.vieta(4));
+    press(t.Atpakalj);
+    the<SKATS>().openMarket("tirgotajs");
+    press(market().vieta(4));
+    EXPECT_EQ(market().Pahrdot.Tag, "PRKT");
+}
