@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Kill test: the demo world played at random by the game's own code (save_soak play) and killed
+# with SIGKILL at random moments, again and again on the same folder. After every kill the
+# folder must be whole: the start-up's tidying leaves no temporary file, every INI file reads,
+# no key is gone, every item is where it was exactly once and the money adds up (save_soak
+# check). Then the real program's start tidies what a killed run left behind.
+#
+# Kills: SAVE_KILLS (default 25, the CI run); run with SAVE_KILLS=300 for the long version.
+source "$(dirname "$0")/lib/harness.sh"
+e2e_init "$@"
+
+kills=${SAVE_KILLS:-25}
+soak="$E2E_BIN/save_soak"
+[[ -x "$soak" ]] || { fail "$soak is missing"; e2e_done; }
+
+# The world as its first start leaves it is what every kill must keep.
+pristine=$(e2e_demo_world pristine)
+"$soak" start "$pristine" || fail "the first start failed"
+world="$E2E_TMP/world"
+cp -r "$pristine" "$world"
+log="$E2E_TMP/check.log"
+left=0
+saves=0
+for ((i = 1; i <= kills; i++)); do
+    "$soak" play "$world" "$((RANDOM * 32768 + RANDOM + i))" > "$E2E_TMP/play.out" 2> "$E2E_TMP/play.err" &
+    pid=$!
+    # Wait until the run has saved at least once (a generous limit), then kill it at a random
+    # moment of its next 0 to 150 ms, which holds several saves.
+    for ((t = 0; t < 3000; t++)); do
+        [[ -s "$E2E_TMP/play.out" ]] && break
+        kill -0 "$pid" 2> /dev/null || break
+        sleep 0.01
+    done
+    if ! kill -0 "$pid" 2> /dev/null; then
+        fail "run $i ended by itself: $(tail -n 3 "$E2E_TMP/play.err")"
+        break
+    fi
+    sleep "0.$(printf '%03d' $((RANDOM % 150)))"
+    kill -9 "$pid"
+    wait "$pid" 2> /dev/null
+    saves=$((saves + $(grep -c saved "$E2E_TMP/play.out")))
+    if ! "$soak" check "$world" "$pristine" > "$E2E_TMP/check.out" 2>&1; then
+        cat "$E2E_TMP/check.out" >&2
+        fail "the folder is not whole after kill $i"
+        break
+    fi
+    cat "$E2E_TMP/check.out" >> "$log"
+    grep -q "left by the kill: 0 new file(s), 0 rename list(s)" "$E2E_TMP/check.out" || left=$((left + 1))
+done
+(( E2E_FAILS == 0 )) && pass "$kills kills, $saves saves between them, $left kill(s) caught a replacement in flight"
+
+# The program's own start: a killed run's new file goes, a finished rename list is carried out.
+dir=$(e2e_small_world tidy)
+crlf "$dir/galv.dat" <<'X'
+[saakums]
+bilde=s.bmp
+daudzums=0
+saakumskom0=-beigt-
+X
+e2e_bmp "$dir/s.bmp"
+bash -c 'exit 0' &
+dead=$!
+wait "$dead"
+printf 'half a sa' > "$dir/speele.sag.~$dead.3"
+printf '[a]\r\nk=new\r\n' > "$dir/x.dat.~$dead.4"
+printf '[a]\r\nk=old\r\n' > "$dir/x.dat"
+printf '%s\t%s\nend\n' "$dir/x.dat.~$dead.4" "$dir/x.dat" > "$dir/x.dat.~$dead.commit"
+e2e_run_headless "$dir" 20
+[[ $E2E_RC == 0 ]] || fail "exit code $E2E_RC"
+[[ -e "$dir/speele.sag.~$dead.3" ]] && fail "the killed run's new file is still there"
+[[ -e "$dir/x.dat.~$dead.commit" ]] && fail "the rename list is still there"
+expect_line "$dir/x.dat" a k=new
+e2e_show_if_failed "$dir"
+
+e2e_done
