@@ -20,6 +20,8 @@ world="$E2E_TMP/world"
 cp -r "$pristine" "$world"
 log="$E2E_TMP/check.log"
 left=0
+newfiles=0
+lists=0
 saves=0
 for ((i = 1; i <= kills; i++)); do
     "$soak" play "$world" "$((RANDOM * 32768 + RANDOM + i))" > "$E2E_TMP/play.out" 2> "$E2E_TMP/play.err" &
@@ -45,9 +47,12 @@ for ((i = 1; i <= kills; i++)); do
         break
     fi
     cat "$E2E_TMP/check.out" >> "$log"
-    grep -q "left by the kill: 0 new file(s), 0 rename list(s)" "$E2E_TMP/check.out" || left=$((left + 1))
+    read -r f l < <(sed -n 's/^left by the kill: \([0-9]*\) new file(s), \([0-9]*\) rename list(s)$/\1 \2/p' "$E2E_TMP/check.out")
+    (( ${f:-0} + ${l:-0} > 0 )) && left=$((left + 1))
+    newfiles=$((newfiles + ${f:-0}))
+    lists=$((lists + ${l:-0}))
 done
-(( E2E_FAILS == 0 )) && pass "$kills kills, $saves saves between them, $left kill(s) caught a replacement in flight"
+(( E2E_FAILS == 0 )) && pass "$kills kills, $saves saves between them; $left kill(s) caught a replacement in flight ($newfiles new file(s), $lists rename list(s) tidied)"
 
 # The program's own start: a killed run's new file goes, a finished rename list is carried out.
 dir=$(e2e_small_world tidy)
