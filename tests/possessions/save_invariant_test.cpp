@@ -1,5 +1,5 @@
 // Every item exists exactly once and the money adds up, whatever the player does and wherever
-// the program stops: sequences of bag, container and market actions, closing the window with
+// the program stops: sequences of bag, container, market and fight actions, closing the window with
 // each screen open, Esc then No, and restarts. After every step the items in every place (bag
 // list, hands, pockets, armour, chest and creature slots, trader slots) are counted and
 // compared with what the sequence may consume; after a close the files alone must tell the
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "FONS.h"
+#include "KARS.h"
 #include "Kaste.h"
 #include "PT.h"
 #include "SKATS.h"
@@ -51,7 +52,8 @@ protected:
                            "[vispar]\nnauda=100\n"));
         write("kast.dat", "[lade]\nveeta1=lieta4\nveeta2=nekas\nveeta3=lieta8\n");
         write("buut.dat", "[tirgotajs]\nnauda=50\nvieta1=parasts_cirvis\nvieta2=patronaplis\nvieta8=nekas\n"
-                          "[rupucis]\nvieta1=metahla_brunjas\n");
+                          "[rupucis]\nvieta1=metahla_brunjas\n"
+                          "[vilks]\nspeeks=6\nveikliiba=3\nmanjas=3\nprasme=Zob\ndziiviibas=40\nsuga=vilks\n");
         startGame();
         expected = live();
         money = totalMoney();
@@ -156,9 +158,11 @@ public:
     }
     void armour(int button) { press(bag().BRUNAS, button); }
     void throwAway(int button) {
-        const std::string& held = (button == forms::vbLeftButton ? bag().rokaKreisah : bag().rokaLabah).Caption;
-        if (isItem(held) && --expected[held] == 0) expected.erase(held);
+        forms::Label& hand = button == forms::vbLeftButton ? bag().rokaKreisah : bag().rokaLabah;
+        const std::string held = hand.Caption;
         press(bag().Izmest, button);
+        ASSERT_EQ(hand.Caption, "nekas");
+        if (isItem(held) && --expected[held] == 0) expected.erase(held);
     }
     void use(int button) { press(bag().Izmantot, button); }
     // The kept hand's label under the bag, then "s" as the player would.
@@ -187,6 +191,22 @@ public:
     void sell(int button) {
         press(the<Tirgus>().Pahrdot, button);
         answer(true);
+    }
+    // A fight from a creature field, then the bag on the player's turn.
+    void fight() {
+        pamati::currentOpponent = "vilks";
+        the<SKATS>().openFight(true);
+    }
+    void bagInTheFight() {
+        if (bag().Visible) return;  // an action that does not hand the turn back leaves it open
+        KARS& k = the<KARS>();
+        for (int i = 0; i < 40 && !k.playerTurn; ++i) {
+            if (k.sitvins.Enabled) app.advance(1000);
+            else press(k.Bilde);
+        }
+        ASSERT_TRUE(k.playerTurn);
+        press(k.uzSOMU);
+        ASSERT_TRUE(bag().Visible);
     }
     void closeWindow() {
         app.requestClose();
@@ -238,6 +258,8 @@ const std::map<std::string, std::function<void(SaveInvariant&)>>& steps() {
         {"no", [](SaveInvariant& t) { t.answer(false); }},
         {"sellL", [](SaveInvariant& t) { t.sell(L); }},
         {"sellR", [](SaveInvariant& t) { t.sell(R); }},
+        {"fight", [](SaveInvariant& t) { t.fight(); }},
+        {"fightBag", [](SaveInvariant& t) { t.bagInTheFight(); }},
         {"close", [](SaveInvariant& t) { t.closeWindow(); }},
         {"escNo", [](SaveInvariant& t) { t.escThenNo(); }},
         {"escEsc", [](SaveInvariant& t) { t.escEsc(); }},
@@ -284,6 +306,9 @@ INSTANTIATE_TEST_SUITE_P(
         Sequence{"buy_and_sell", {"market", "slot1L", "yes", "sellR", "slot2L", "no", "back", "bag", "drawer2R"}},
         Sequence{"close_with_a_purchase_question_open", {"market", "slot2L"}},
         Sequence{"sell_then_close_in_the_market", {"market", "sellL", "slot4R"}},
+        Sequence{"bag_actions_in_a_fight", {"fight", "fightBag", "drawer1L", "fightBag", "armourL", "fightBag",
+                                            "throwR", "fightBag", "drawer2R", "fightBag", "space"}},
+        Sequence{"close_with_the_bag_open_in_a_fight", {"fight", "fightBag", "throwL", "fightBag", "armourR"}},
         Sequence{"everything_over_restarts",
                  {"bag", "drawer1L", "space", "chest", "slot1L", "back", "close", "market", "slot1R", "yes",
                   "back", "bag", "pocketR", "throwL", "space", "escNo", "bag", "armourL", "close"}}),
