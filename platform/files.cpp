@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <map>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
@@ -509,20 +510,40 @@ bool writeCommitList(const std::string& name, const std::vector<Prepared>& files
     return ok;
 }
 
-// Finishes the renames of a whole list; a list that is not whole was never in force.
-void finishCommitList(const std::filesystem::path& list) {
+// Finishes the renames of a whole list; a list that is not whole was never in force. A list is
+// a file in a data folder like any other, so only what this program writes is carried out: a
+// new file "<target>.~<pid>.<n>" of the list's own process, renamed over its target beside it,
+// inside the folder being tidied; any other line is ignored.
+void finishCommitList(const std::filesystem::path& list, pid_t owner, const fs::path& root) {
     std::string text;
     FileStamp stamp;
-    if (readWholeFile(list, text, stamp) && text.size() >= kCommitEnd.size() &&
+    std::error_code ec;
+    const fs::path top = fs::weakly_canonical(root, ec);
+    auto inside = [&top](const std::string& file) {
+        std::error_code e;
+        const fs::path folder = fs::weakly_canonical(fs::path(file).parent_path(), e);
+        if (e || !fs::path(file).is_absolute()) return false;
+        auto [a, b] = std::mismatch(top.begin(), top.end(), folder.begin(), folder.end());
+        return a == top.end();
+    };
+    if (!ec && readWholeFile(list, text, stamp) && text.size() >= kCommitEnd.size() &&
         text.compare(text.size() - kCommitEnd.size(), kCommitEnd.size(), kCommitEnd) == 0) {
+        const std::string mark = std::string(kTempMark) + std::to_string(owner) + ".";
         std::size_t at = 0;
         for (std::size_t end; (end = text.find('\n', at)) != std::string::npos; at = end + 1) {
             const std::string line = text.substr(at, end - at);
             const std::size_t tab = line.find('\t');
             if (tab == std::string::npos) continue;
             Prepared p{line.substr(0, tab), line.substr(tab + 1), {}};
+            bool own = false;
+            if (p.temp.size() > p.target.size() + mark.size() && p.temp.compare(0, p.target.size(), p.target) == 0 &&
+                p.temp.compare(p.target.size(), mark.size(), mark) == 0) {
+                const std::string n = p.temp.substr(p.target.size() + mark.size());
+                own = std::all_of(n.begin(), n.end(), [](char c) { return c >= '0' && c <= '9'; });
+            }
             struct stat st {};
-            if (::lstat(p.temp.c_str(), &st) == 0) renameOver(p);  // else renamed before the crash
+            // A new file already gone was renamed before the crash.
+            if (own && inside(p.target) && ::lstat(p.temp.c_str(), &st) == 0 && S_ISREG(st.st_mode)) renameOver(p);
         }
     }
     ::unlink(list.c_str());
@@ -572,6 +593,7 @@ int removeStaleTemporaries(const std::filesystem::path& folder) {
     // Rename lists first: finishing one uses the new files that the second pass would remove.
     for (const bool lists : {true, false}) {
         std::vector<fs::path> stale;
+        std::map<std::string, pid_t> owners;
         std::error_code ec;
         fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
         for (; !ec && it != end; it.increment(ec)) {
@@ -581,10 +603,11 @@ int removeStaleTemporaries(const std::filesystem::path& folder) {
             std::error_code typeEc;
             if (!it->is_regular_file(typeEc) || it->is_symlink(typeEc)) continue;
             stale.push_back(it->path());
+            owners[it->path().string()] = owner;
         }
         for (const fs::path& p : stale) {
             std::error_code rmEc;
-            if (lists) finishCommitList(p);
+            if (lists) finishCommitList(p, owners[p.string()], folder);
             else if (!fs::remove(p, rmEc)) continue;
             ++removed;
         }

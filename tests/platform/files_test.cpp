@@ -7,6 +7,8 @@
 #include <fstream>
 #include <set>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -291,4 +293,51 @@ TEST(Files, CopyFileReplacesTheTarget) {
     EXPECT_NE(before.st_ino, after.st_ino);
     EXPECT_EQ(readFile(t.path() / "mana.sag"), "[a]\r\nk=1\r\n");
     EXPECT_EQ(namesIn(t.path()), (std::set<std::string>{"spele.sag", "mana.sag"}));
+}
+
+// A killed run's rename list: a whole one is carried out, a cut one was never in force; a list
+// is data like any other, so only this program's own renames inside the folder are done.
+TEST(Files, RenameListsOfAKilledRun) {
+    TempDir t, outside;
+    const std::string dead = std::to_string(endedProcess());
+    const std::string other = std::to_string(endedProcess());
+    const fs::path dir = t.path();
+    auto file = [](const fs::path& p, const std::string& text) { writeFile(p, text); };
+    auto list = [&](const std::string& name, const std::vector<std::pair<fs::path, fs::path>>& renames, bool whole) {
+        std::string text;
+        for (const auto& [temp, target] : renames) text += temp.string() + "\t" + target.string() + "\n";
+        if (whole) text += "end\n";
+        file(dir / name, text);
+    };
+    // Whole: the first rename happened before the kill, the second is still to do.
+    file(dir / "a.sag", "new a");
+    file(dir / "Sub/b.dat", "old b");
+    file(dir / ("Sub/b.dat.~" + dead + ".2"), "new b");
+    list("a.sag.~" + dead + ".commit",
+         {{dir / ("a.sag.~" + dead + ".1"), dir / "a.sag"}, {dir / ("Sub/b.dat.~" + dead + ".2"), dir / "Sub/b.dat"}}, true);
+    // Cut short: nothing of it is done, its new file goes.
+    file(dir / "c.dat", "old c");
+    file(dir / ("c.dat.~" + dead + ".5"), "new c");
+    list("c.dat.~" + dead + ".commit", {{dir / ("c.dat.~" + dead + ".5"), dir / "c.dat"}}, false);
+    // Hostile: a target outside the folder, a file not named as this program names its own, a
+    // new file of another process, a relative path.
+    file(outside.path() / "victim", "safe");
+    file(outside.path() / ("victim.~" + other + ".1"), "evil");
+    file(dir / "evil", "evil");
+    file(dir / "d.dat", "old d");
+    file(dir / ("d.dat.~" + other + ".1"), "evil");
+    list("e.dat.~" + other + ".commit",
+         {{outside.path() / ("victim.~" + other + ".1"), outside.path() / "victim"},
+          {dir / "evil", dir / "d.dat"},
+          {dir / ("d.dat.~" + dead + ".1"), dir / "d.dat"},
+          {fs::path("evil"), fs::path("../victim")}},
+         true);
+
+    platform::removeStaleTemporaries(dir);
+    EXPECT_EQ(readFile(dir / "a.sag"), "new a");
+    EXPECT_EQ(readFile(dir / "Sub/b.dat"), "new b");
+    EXPECT_EQ(readFile(dir / "c.dat"), "old c");
+    EXPECT_EQ(readFile(outside.path() / "victim"), "safe");
+    EXPECT_EQ(readFile(dir / "d.dat"), "old d");
+    EXPECT_EQ(namesIn(dir), (std::set<std::string>{"a.sag", "Sub", "Sub/b.dat", "c.dat", "evil", "d.dat"}));
 }
