@@ -397,7 +397,7 @@ bool running(pid_t pid) {
 
 }  // namespace
 
-FileState fileState(const std::filesystem::path& path) {
+FileState fileState(const std::filesystem::path& path, bool askWritable) {
     FileState state;
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) {
@@ -407,7 +407,7 @@ FileState fileState(const std::filesystem::path& path) {
     state.exists = true;
     state.regular = S_ISREG(st.st_mode);
     // No write bit at all counts as read-only even for a user who may override it.
-    state.writable = (st.st_mode & 0222) != 0 && ::access(path.c_str(), W_OK) == 0;
+    state.writable = askWritable && (st.st_mode & 0222) != 0 && ::access(path.c_str(), W_OK) == 0;
     state.stamp = stampOf(st);
     return state;
 }

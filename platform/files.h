@@ -60,10 +60,10 @@ struct FileStamp {
 struct FileState {
     bool exists = false;    // the name exists (a file, a folder, anything)
     bool regular = false;   // a regular file (after following a symbolic link)
-    bool writable = false;  // a write bit is set and this process may write it
+    bool writable = false;  // a write bit is set and this process may write it (when asked)
     FileStamp stamp;
 };
-FileState fileState(const std::filesystem::path& path);
+FileState fileState(const std::filesystem::path& path, bool askWritable = false);
 
 // The whole content of a regular file and the stamp of the version read (taken before
 // reading, so a change made meanwhile shows as a new stamp); false when it cannot be read.

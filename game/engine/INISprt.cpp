@@ -57,7 +57,7 @@ struct Located {
     platform::FileState state;
 };
 
-Located locate(std::string_view file) {
+Located locate(std::string_view file, bool forWriting = false) {
     std::string dataPath;
     if (file.find_first_of("\\/") == std::string_view::npos) {
         dataPath = platform::programFolderText();
@@ -66,7 +66,7 @@ Located locate(std::string_view file) {
     dataPath += file;
     Located loc;
     loc.path = platform::resolvePath(dataPath).string();
-    loc.state = platform::fileState(loc.path);
+    loc.state = platform::fileState(loc.path, forWriting);
     return loc;
 }
 
@@ -159,7 +159,7 @@ void WriteIni(std::string_view file, std::string_view section, std::string_view 
     for (char& c : oneLine)
         if (c == '\r' || c == '\n') c = ' ';
 
-    Located loc = locate(untilNul(file));
+    Located loc = locate(untilNul(file), true);
     Load status;
     CachedFile* cached = load(loc, status);
     if (!(cached && cached->pending)) {

@@ -243,7 +243,7 @@ TEST(Files, ReadWholeFileAndState) {
     platform::FileStamp stamp;
     ASSERT_TRUE(platform::readWholeFile(t.path() / "d.ini", content, stamp));
     EXPECT_EQ(content.size(), 200000u);
-    const platform::FileState state = platform::fileState(t.path() / "d.ini");
+    const platform::FileState state = platform::fileState(t.path() / "d.ini", true);
     EXPECT_TRUE(state.exists && state.regular && state.writable);
     EXPECT_EQ(state.stamp, stamp);
     EXPECT_FALSE(platform::readWholeFile(t.path() / "none", content, stamp));
