@@ -52,7 +52,7 @@ x_key space                   # leaves the bag and saves
 
 echo "== after Space"
 # Input is handled in order, so a step's save shows once its last line is there.
-wait_for_line "$save" Integeri 'nu= 2' 10
+wait_for_line "$save" Integeri 'nu= 2'
 expect_lines 'Somas_saturs:kabata 1=nekas' 'Somas_saturs:kabata 2=nekas' 'Somas_saturs:kabata 6=maize' \
     'Somas_saturs:kabata 0=nekas' 'Somas_saturs:kabata 35=nekas' \
     'Stringi:rokapakreisi=cirvis' 'Stringi:rokapalabi=nazis' \
@@ -64,7 +64,7 @@ x_click 230 120 1             # drawer 1 (nekas) takes the left hand (cirvis)
 x_click 710 489               # Back
 
 echo "== after Back"
-wait_for_line "$save" Somas_saturs 'kabata 1=cirvis' 10
+wait_for_line "$save" Somas_saturs 'kabata 1=cirvis'
 expect_lines 'Somas_saturs:kabata 1=cirvis' 'Stringi:rokapakreisi=nekas' 'Integeri:kab= 1'
 
 echo "== after closing"

@@ -26,8 +26,8 @@ saved_at "$alarm/Speeleetaajs.sag" mezs
 ini_put "$alarm/Galvenais.dat" pulkstenis0 solis2 "-beigt-"
 
 start=$SECONDS
-e2e_run_headless "$movie" 45 & mp=$!
-e2e_run_headless "$alarm" 45 & ap=$!
+e2e_run_headless "$movie" 90 & mp=$!
+e2e_run_headless "$alarm" 90 & ap=$!
 wait $mp; movie_rc=$?
 wait $ap; alarm_rc=$?
 

@@ -26,27 +26,36 @@ strip_mean() { local s; s=$(x_shot "$black" 160 523); echo "${s#* }"; }
 fight_shown() { awk -v m="$(strip_mean)" 'BEGIN { exit !(m < 3) }'; }
 
 # The wolf's reaction picture that the window shows best (least mean difference), among those of
-# every item: "close mean file". The items' pictures differ only in the blow's marks.
+# every item: "close mean file". The items' pictures differ only in the blow's marks. One look
+# at the window for all of them.
 reaction() {
-    local f s best="0 999 none"
-    for f in "$dir"/Kars/Vilks/*/[TN]/[123].gif; do
-        s=$(x_shot "$f" 0 13)
-        awk -v a="${s#* }" -v b="$(cut -d' ' -f2 <<< "$best")" 'BEGIN { exit !(a < b) }' && best="$s ${f#"$dir/"}"
-    done
-    echo "$best"
+    local out c m f
+    out=$("$E2E_XSHOT" --best "$E2E_WID" 0 13 "$dir"/Kars/Vilks/*/[TN]/[123].gif) || { echo "0 999 none"; return; }
+    read -r c m f <<< "$out"
+    echo "${c#close=} ${m#mean=} ${f#"$dir/"}"
 }
+# The window is read again until it shows one of the item's pictures (the last attack's frame
+# may still be on its way).
 reaction_shown() { # item why
-    local r c; r=$(reaction); c=${r%% *}
+    local r c
+    e2e_until "a reaction picture for $1" reaction_is "$1"
+    r=$E2E_REACTION; c=${r%% *}
     if [[ $r == *"/Vilks/$1/"* ]] && awk -v c="$c" 'BEGIN { exit !(c >= 0.99) }'; then
         pass "the reaction picture ${r##* } shows $2"
     else
         fail "no reaction picture for $1 shows $2: the best match is ${r##* }, $c of pixels"
     fi
 }
+reaction_is() { # item
+    local c
+    E2E_REACTION=$(reaction); c=${E2E_REACTION%% *}
+    [[ $E2E_REACTION == *"/Vilks/$1/"* ]] && awk -v c="$c" 'BEGIN { exit !(c >= 0.99) }'
+}
 # A click on the wolf's picture: button 1 strikes with the left hand's item, 3 with the right's.
 wolf() { x_click_view 6000 3000 "${1:-1}"; }
-# The opponent's timer attacks 1000 ms after the attack that switched it on.
-timer_turn() { sleep 1.5; }
+# The opponent's timer attacks 1000 ms after the attack that switched it on. Its reaction picture
+# may be the one already shown, so the wait is for the game's clock and the game going quiet.
+timer_turn() { x_timer 1000 "the wolf's timed attack"; }
 
 echo "== the knife into the left hand"
 x_click_view 4900 6700
@@ -66,6 +75,7 @@ if fight_shown; then fail "a fight strip shows before the fight"; else pass "no 
 
 echo "== the wolf's field opens the fight"
 x_click_view 7500 4500        # "kars(vilks)"
+e2e_until "the fight's label strip" fight_shown
 fight_shown && pass "the fight's label strip shows" || fail "no fight strip over the view (mean $(strip_mean))"
 read -r close _ < <(x_shot "$dir/Att/Ala.jpg" 0 13)
 awk -v c="$close" 'BEGIN { exit !(c >= 0.9) }' && pass "the fight lies over the cave's picture ($close)" \
@@ -92,16 +102,19 @@ timer_turn; wolf; timer_turn; wolf; timer_turn
 
 echo "== the bag in the fight"
 x_click_view 2000 7780        # Atveert somu, on the player's turn
+x_shot_until "$E2E_SRC/game/art/soma_somis.png" 30 33 'close >= 0.6'
 read -r close _ < <(x_shot "$E2E_SRC/game/art/soma_somis.png" 30 33)
 awk -v c="$close" 'BEGIN { exit !(c >= 0.6) }' && pass "the bag opens over the fight ($close)" \
     || fail "the bag did not open on the player's turn ($close)"
 x_click 230 120 3             # drawer 1 (the bread) into the right hand: the turn goes back
+e2e_until "the fight back over the bag" fight_shown
 fight_shown && pass "the bag gives way to the fight" || fail "the fight is not back after the drawer swap"
 reaction_shown nazis "after the bag"
 timer_turn; wolf; timer_turn; wolf; timer_turn
 
 echo "== the flight"
 x_click_view 10000 7780       # Beegt, on the player's turn
+e2e_until "the fight to go" eval '! fight_shown'
 if fight_shown; then fail "the fight still shows after the flight"; else pass "the fight is gone"; fi
 x_click_view 1200 7700        # the cave's exit
 wait_for_line "$save" Viskas skats=mezs && pass "the view takes field clicks again" \

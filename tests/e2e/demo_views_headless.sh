@@ -34,7 +34,7 @@ for row in "${cases[@]}"; do
         # A later start: the shore was seen already, so its entry script takes the short branch.
         printf '[Viskas]\r\nskats=%s\r\n[Mainiigie]\r\nbiju_krastaa=1\r\n' "$saved" > "$save"
     fi
-    e2e_run_headless "$dir" 20
+    e2e_run_headless "$dir"
     [[ $E2E_RC == 0 ]] || fail "$name: exit code $E2E_RC ($(tail -c 300 "$dir/.stderr"))"
     IFS=';' read -ra lines <<< "$expected"
     for l in "${lines[@]}"; do expect_line "$save" "${l%%:*}" "${l#*:}"; done

@@ -17,11 +17,8 @@ echo "== the first view is on screen"
 # The shore's picture in the view's rectangle (the view's top edge is 200 twips = 13 pixels
 # down). The message panel covers a part of it, so most pixels, not all, must match. The window
 # shows before the game has loaded its world, which takes longer on a busy machine: wait for it.
-for _ in $(seq 40); do
-    read -r close mean < <("$E2E_XSHOT" "$E2E_WID" "$dir/Att/Krasts.jpg" 0 13 "$E2E_TMP/first.bmp" | tr -d 'a-z=')
-    awk -v c="$close" 'BEGIN { exit !(c >= 0.85) }' && break
-    sleep 0.5
-done
+x_shot_until "$dir/Att/Krasts.jpg" 0 13 'close >= 0.85' "$E2E_TMP/first.bmp"
+close=$E2E_CLOSE mean=$E2E_MEAN
 echo "close=$close mean=$mean"
 awk -v c="$close" 'BEGIN { exit !(c >= 0.85) }' && pass "the shore shows ($close of pixels)" \
     || fail "the first view does not show the shore: $close of pixels match, mean difference $mean"
@@ -103,10 +100,11 @@ expect_crlf "$dir/Kastes.dat"
 echo "== a named save"
 x_key Escape
 x_click 612 533               # Yes: asks for a name
-for _ in $(seq 12); do xdotool key BackSpace; done
+x_key BackSpace 12
 x_type maajaa
 x_click 661 557               # Save: the copy, then "end the game?"
 x_click 725 533               # No: back to the game
+e2e_until "the named save" test -f "$dir/maajaa.sag"
 [[ -f "$dir/maajaa.sag" ]] && pass "maajaa.sag written" || fail "no named save maajaa.sag"
 expect_line "$dir/maajaa.sag" Viskas skats=maaja
 expect_line "$dir/maajaa.sag" Mainiigie atsleega_dota=1

@@ -5,20 +5,20 @@
 # Usage: forms_window.sh <bin dir> <source dir>
 set -euo pipefail
 
-if [[ ${1:-} != --inside ]]; then
+source "$(dirname "$0")/lib/harness.sh"   # its own X server and the waiting helpers
+
+if [[ -z ${E2E_IN_XVFB:-} ]]; then
     BIN=$1
-    for tool in xvfb-run xdotool import compare convert; do
+    for tool in Xvfb xauth xdotool import compare convert; do
         command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing; run the setup script" >&2; exit 1; }
     done
     [[ -x $BIN/forms_window_demo ]] || { echo "FAIL: $BIN/forms_window_demo not built" >&2; exit 1; }
-    WORK=$(mktemp -d)
-    trap 'rm -rf "$WORK"' EXIT
-    xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --inside "$BIN" "$WORK"
-    exit $?
 fi
+e2e_need_x "$0" "$@"
 
-BIN=$2
-WORK=$3
+BIN=$1
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
 LOG=$WORK/events.log
 export SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy
 
@@ -26,21 +26,27 @@ fail() { echo "FAIL: $*" >&2; echo "--- events:" >&2; cat "$LOG" >&2 || true; ex
 
 # Waits until the log has the line.
 wait_for() {
-    for _ in $(seq 100); do
-        grep -qxF "$1" "$LOG" 2>/dev/null && return 0
-        sleep 0.1
-    done
-    fail "no \"$1\" in the events"
+    e2e_until "\"$1\" in the events" grep -qxF "$1" "$LOG" || fail "no \"$1\" in the events"
 }
 
 # The colour of one pixel as #RRGGBB.
 pixel() { convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- | tail -1 | grep -o '#[0-9A-F]\{6\}' | head -1; }
 
+# True when a screenshot of the window shows every "x y #RRGGBB" spot given.
+window_shows() { # spot...
+    local shot="$WORK/wait.png" spot x y want
+    import -window "$WID" "$shot" 2>/dev/null || return 1
+    for spot in "$@"; do
+        read -r x y want <<<"$spot"
+        [[ $(pixel "$shot" "$x" "$y") == "$want" ]] || return 1
+    done
+}
+
 "$BIN/forms_window_demo" "$LOG" &
 PID=$!
 WID=$(timeout 20 xdotool search --sync --onlyvisible --name '^Forms window demo$' | head -1) || fail "no window"
 [[ -n $WID ]] || fail "no window"
-sleep 1  # let it draw
+e2e_until "the first screen" window_shows "45 45 #FF0000" "300 300 #404040"
 
 xdotool mousemove --window "$WID" 400 300 click 1
 wait_for "click 1 6000 4500"
@@ -70,7 +76,7 @@ diff=$(compare -metric AE -fuzz 2% "$WORK/window.png" "$LOG.png" null: 2>&1 || t
 
 # Half the size: the same screen scaled down, and a click lands on the same screen point.
 xdotool windowsize --sync "$WID" 400 300
-sleep 0.5
+e2e_until "the screen scaled down" window_shows "22 22 #FF0000" "150 150 #404040"
 xdotool mousemove --window "$WID" 200 150 click 1
 wait_for "click 1 6000 4500"
 [[ $(grep -c '^click 1 6000 4500$' "$LOG") == 2 ]] || fail "the scaled click went elsewhere"
@@ -83,7 +89,7 @@ done
 
 xdotool key Escape
 wait_for "end"
-for _ in $(seq 50); do kill -0 "$PID" 2>/dev/null || break; sleep 0.1; done
+wait_for_exit "$PID" "the demo to end after Esc"
 if kill -0 "$PID" 2>/dev/null; then
     kill "$PID"
     fail "still running after Esc"

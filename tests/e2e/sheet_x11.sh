@@ -46,10 +46,16 @@ save="$dir/speele.sag"
 # window pixels (108, 81), where its background art shows.
 sheet_at() { echo $(( 1627 + $1 )) $(( 1020 + $2 )); }
 sheet_close() { local s; s=$(x_shot "$E2E_SRC/game/art/pt_fons.png" 108 81); echo "${s% *}"; }
-expect_sheet() { # shown|hidden why
-    local c; c=$(sheet_close)
+sheet_is() { # shown|hidden [close]
+    local c=${2:-$(sheet_close)}
     if [[ $1 == shown ]]; then awk -v c="$c" 'BEGIN { exit !(c >= 0.7) }'
-    else awk -v c="$c" 'BEGIN { exit !(c < 0.3) }'; fi && pass "the sheet is $1 $2 ($c)" \
+    else awk -v c="$c" 'BEGIN { exit !(c < 0.3) }'; fi
+}
+expect_sheet() { # shown|hidden why
+    local c
+    e2e_until "the sheet $1 $2" sheet_is "$1"
+    c=$(sheet_close)
+    sheet_is "$1" "$c" && pass "the sheet is $1 $2 ($c)" \
         || fail "the sheet is not $1 $2: its art matches $c of pixels"
 }
 # A press on a sheet control, at the middle of its rectangle (sheet twips).

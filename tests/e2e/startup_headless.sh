@@ -21,7 +21,7 @@ X
 # The data names the picture's folder in other letter case.
 e2e_bmp "$dir/skati/sakums.bmp"
 
-e2e_run_headless "$dir" 20
+e2e_run_headless "$dir"
 [[ $E2E_RC == 0 ]] || fail "exit code $E2E_RC"
 save="$dir/spele.sag"
 expect_section "$save" Viskas

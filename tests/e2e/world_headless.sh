@@ -25,7 +25,7 @@ X
 e2e_bmp "$dir/att/pirmais.bmp"
 e2e_bmp "$dir/att/otrais.bmp"
 
-e2e_run_headless "$dir" 30
+e2e_run_headless "$dir"
 [[ $E2E_RC == 0 ]] || fail "exit code $E2E_RC"
 galv="$dir/galv.dat" save="$dir/speele.sag"
 expect_section "$galv" zurnals

@@ -33,7 +33,7 @@ e2e_start_x "$dir"
 x_click_view 1000 4000        # the field "akmens"
 x_key Escape                  # the panel: save the game?
 x_click 612 533               # Yes: asks for a name
-xdotool key --repeat 12 BackSpace; sleep 0.4
+x_key BackSpace 12
 x_type manaspele
 x_click 661 557               # Save: the named save, then: end the game?
 x_click 725 533               # No: back to the game
@@ -49,13 +49,11 @@ expect_line "$save" Stringi rokapakreisi=nazis
 expect_line "$save" Stringi rokapalabi=nekas
 expect_line "$save" Viskas skats=saakums
 # The world view's closing and the background's each run the batch file once; the game does
-# not wait for it, so give the runs time to land before counting.
-for _ in $(seq 25); do
-    (( $(grep -c '^ran$' "$dir/bat.txt" 2>/dev/null) >= 2 )) && break
-    sleep 0.2
-done
-sleep 0.5
-runs=$(grep -c '^ran$' "$dir/bat.txt" 2>/dev/null)
+# not wait for it, so wait until the runs it started (in its folder) have ended before counting.
+bat_runs() { grep -c '^ran$' "$dir/bat.txt" 2>/dev/null; }
+e2e_until "two runs of stopsnd.bat" eval '(( $(bat_runs) >= 2 ))'
+wait_for_no_process_in "$dir"
+runs=$(bat_runs)
 [[ "${runs:-0}" == 2 ]] && pass "stopsnd.bat ran twice" || fail "stopsnd.bat ran ${runs:-0} times"
 e2e_show_if_failed "$dir" speele.sag galv.dat
 

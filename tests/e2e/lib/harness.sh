@@ -1,6 +1,10 @@
 # Shared helpers for the end-to-end scripts: a fresh game folder per run, the real binary run
 # headless or under a private X server, and checks on the raw INI text it leaves behind.
 # Source it, then call e2e_init "$@" with the <bin dir> <source dir> arguments.
+#
+# No step sleeps a fixed time: each waits for its effect (a file line, a window, a picture on
+# screen, the game going quiet after the input) with a generous limit, so the scripts hold on a
+# loaded machine. See "waiting for an effect" below.
 
 set -uo pipefail
 
@@ -34,6 +38,107 @@ e2e_done() {
     if (( E2E_FAILS > 0 )); then echo "$E2E_FAILS check(s) failed" >&2; exit 1; fi
     echo "all checks passed"
     exit 0
+}
+
+# --- waiting for an effect ---------------------------------------------------------------
+# A step waits for what it needs: the condition is tried every E2E_POLL seconds until it holds
+# or E2E_WAIT seconds (60) have passed. Once one wait has run out the run is failing anyway:
+# later waits give up after E2E_WAIT_LATE seconds (5), so the script still reaches its other
+# checks and its report within the test's time limit.
+E2E_WAIT=${E2E_WAIT:-60}
+E2E_WAIT_LATE=${E2E_WAIT_LATE:-5}
+E2E_POLL=${E2E_POLL:-0.1}
+E2E_TIMED_OUT=0
+
+# Microseconds in a number of seconds such as 0.3 (no process started).
+e2e_us() { # seconds
+    local whole=${1%%.*} part=
+    [[ $1 == *.* ]] && part=${1#*.}
+    part="${part}000000"
+    echo $(( 10#${whole:-0} * 1000000 + 10#${part:0:6} ))
+}
+
+# Pauses between two tries of a condition, without starting a process (a loaded machine is slow
+# to start them): a read that times out on a pipe nobody writes to.
+e2e_pause() { # seconds
+    [[ -n "${E2E_PAUSE_FD:-}" ]] || exec {E2E_PAUSE_FD}<> <(:)
+    read -rt "$1" -u "$E2E_PAUSE_FD" _ || true
+}
+
+# Tries a command until it succeeds; returns 1 after the limit (-t seconds, else E2E_WAIT) and
+# says on stderr what did not come. Counts no failure: the check that follows gives the verdict.
+#   e2e_until "the save" test -f "$save"
+e2e_until() { # [-t seconds] what command...
+    local limit=$E2E_WAIT what end
+    if [[ $1 == -t ]]; then limit=$2; shift 2; fi
+    (( E2E_TIMED_OUT )) && (( limit > E2E_WAIT_LATE )) && limit=$E2E_WAIT_LATE
+    what=$1; shift
+    end=$(( SECONDS + limit ))
+    until "$@"; do
+        if (( SECONDS >= end )); then
+            echo "gave up after ${limit}s waiting for $what" >&2
+            E2E_TIMED_OUT=1
+            return 1
+        fi
+        e2e_pause "$E2E_POLL"
+    done
+}
+
+# As e2e_until, and a wait that runs out is a failed check.
+#   e2e_wait "the copy" test -f "$dir/copy.sag" || return
+e2e_wait() { # [-t seconds] what command...
+    local opt=()
+    if [[ $1 == -t ]]; then opt=(-t "$2"); shift 2; fi
+    e2e_until "${opt[@]}" "$@" && return 0
+    fail "${1} did not come"
+    return 1
+}
+
+# True when the file holds the line key=value in the section, CRLF (as expect_line checks it).
+has_line() { # file section "key=value"
+    awk -v s="$2" -v want="$3" '
+        /^\[.*\]/ { name = $0; sub(/\r$/, "", name); sub(/^\[/, "", name); sub(/\].*$/, "", name); insec = (tolower(name) == tolower(s)); next }
+        insec && $0 == want "\r" { found = 1; exit }
+        END { exit !found }' "$1" 2>/dev/null
+}
+
+# Waits until a file holds a line (the game writes as it goes); returns 1, with no verdict,
+# when it does not come within the limit (seconds, else E2E_WAIT).
+wait_for_line() { # file section "key=value" [seconds]
+    e2e_until -t "${4:-$E2E_WAIT}" "[$2] $3 in $(basename "$1")" has_line "$1" "$2" "$3"
+}
+
+# Waits until a process has ended (no verdict on its status).
+wait_for_exit() { # pid [what]
+    e2e_until "${2:-process $1} to end" e2e_gone "$1"
+}
+e2e_gone() { ! kill -0 "$1" 2>/dev/null; }
+
+# Waits until no process works in a folder any more (programs the game started and does not
+# wait for run in its folder).
+wait_for_no_process_in() { # dir
+    e2e_until "the programs running in $(basename "$1") to end" e2e_no_process_in "$1"
+}
+e2e_no_process_in() {
+    local d
+    for d in /proc/[0-9]*; do
+        [[ $(readlink "$d/cwd" 2>/dev/null) == "$1" ]] && return 1
+    done
+    return 0
+}
+
+# --- process states ---
+# A process's main thread as "state:wake-ups" in E2E_MARK: the state letter from /proc (S is
+# asleep, waiting) and how often it has been switched off the processor. Read with builtins
+# only, so polling costs no new processes. Returns 1 when the process is gone.
+e2e_mark() { # pid
+    local line k v n=0
+    read -r line 2>/dev/null < "/proc/$1/task/$1/stat" || return 1
+    line=${line##*) }          # past the command name, which may hold blanks and brackets
+    while read -r k v; do
+        [[ $k == *ctxt_switches: ]] && n=$(( n + v ))
+    done 2>/dev/null < "/proc/$1/task/$1/status"
+    E2E_MARK="${line%% *}:$n"
 }
 
 # --- game folders -------------------------------------------------------------------------
@@ -188,8 +293,8 @@ expect_crlf() {
 
 # Runs the game in its folder with no display and no sound device; the world must end itself
 # (a script line "-beigt-"). Sets and returns E2E_RC; a run that hangs is killed and fails.
-e2e_run_headless() { # dir [seconds]
-    local dir="$1" secs="${2:-20}"
+e2e_run_headless() { # dir [seconds, else E2E_WAIT]
+    local dir="$1" secs="${2:-$E2E_WAIT}"
     ( cd "$dir" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout -k 5 "$secs" ./Tuvolk \
         > "$dir/.stdout" 2> "$dir/.stderr" )
     E2E_RC=$?
@@ -201,75 +306,160 @@ e2e_run_headless() { # dir [seconds]
 
 # --- running in a window under Xvfb -------------------------------------------------------
 
-# Runs the calling script again inside its own X server (a random first display number, so
-# parallel tests do not race for one). Call right after e2e_init's arguments are known.
+# Runs the calling script again inside its own X server, then stops the server. The server
+# picks a free display number itself and reports it once it takes connections (-displayfd), so
+# parallel tests never race for a number or start before their server; clients need this run's
+# own cookie. The server's scheduler timer is off (-dumbSched): it would wake the server every
+# 20 ms for a while after input, and x_settle reads the server's wake-ups as work going on.
+# Call right after sourcing this file, before e2e_init.
 e2e_need_x() { # "$0" "$@"
     [[ -n "${E2E_IN_XVFB:-}" ]] && return 0
-    local script="$1"; shift
-    exec env E2E_IN_XVFB=1 xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1024x768x24" \
-        bash "$script" "$@"
+    local script="$1" xdir cookie display= rc
+    shift
+    xdir=$(mktemp -d "${TMPDIR:-/tmp}/tuvolk-x.XXXXXX")
+    E2E_XPID=
+    trap '[[ -n "$E2E_XPID" ]] && kill "$E2E_XPID" 2>/dev/null; rm -rf "'"$xdir"'"' EXIT
+    trap 'exit 143' TERM INT
+    cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
+    xauth -q -f "$xdir/server" add :0 . "$cookie"
+    Xvfb -displayfd 3 -auth "$xdir/server" -nolisten tcp -screen 0 1024x768x24 -dumbSched \
+        3> "$xdir/display" > "$xdir/log" 2>&1 &
+    E2E_XPID=$!
+    e2e_until "the X server" e2e_x_up "$xdir/display" "$E2E_XPID" || true
+    read -r display < "$xdir/display" || true
+    if [[ -z "$display" ]] || e2e_gone "$E2E_XPID"; then
+        echo "FATAL: the X server did not start: $(tail -c 300 "$xdir/log")" >&2
+        exit 1
+    fi
+    xauth -q -f "$xdir/client" add ":$display" . "$cookie"
+    DISPLAY=":$display" XAUTHORITY="$xdir/client" E2E_IN_XVFB=1 E2E_XSERVER="$E2E_XPID" \
+        bash "$script" "$@" && rc=0 || rc=$?
+    kill "$E2E_XPID" 2>/dev/null
+    wait "$E2E_XPID" 2>/dev/null
+    E2E_XPID=
+    exit "$rc"
 }
+e2e_x_up() { [[ -s "$1" ]] || e2e_gone "$2"; }
 
-# Starts the game in its folder in a real window; sets E2E_GAME (pid) and E2E_WID.
+# Starts the game in its folder in a real window and waits until it has drawn its first screen
+# and waits for input; sets E2E_GAME (pid), E2E_WID and E2E_XSERVER.
 e2e_start_x() { # dir
-    local dir="$1" i
+    local dir="$1"
     ( cd "$dir" && exec env SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy \
         ./Tuvolk > "$dir/.stdout" 2> "$dir/.stderr" ) &
     E2E_GAME=$!
+    E2E_GAME_DIR=$dir
     E2E_PIDS+=("$E2E_GAME")
+    E2E_XSERVER=${E2E_XSERVER:-$(e2e_xserver_pid)}
     E2E_WID=
-    for i in $(seq 50); do
-        E2E_WID=$(xdotool search --onlyvisible --name '^Tuvolk$' 2>/dev/null | head -1)
-        [[ -n "$E2E_WID" ]] && break
-        sleep 0.2
-    done
-    if [[ -z "$E2E_WID" ]]; then
+    if ! e2e_until "the game window" e2e_find_window || [[ -z "$E2E_WID" ]]; then
         fail "no game window ($(tail -c 300 "$dir/.stderr"))"
         e2e_done
     fi
-    sleep 1
+    x_settle "the game's first screen" || e2e_done
     xdotool windowfocus --sync "$E2E_WID" 2>/dev/null || xdotool windowfocus "$E2E_WID"
+    x_settle "the focus"
 }
+# Sets E2E_WID to the game's shown window; true when there is one, or when the game has ended
+# (nothing more can come).
+e2e_find_window() {
+    E2E_WID=$(xdotool search --onlyvisible --name '^Tuvolk$' 2>/dev/null | head -1)
+    [[ -n "$E2E_WID" ]] || e2e_gone "$E2E_GAME"
+}
+
+# The pid of the X server when xvfb-run started it (this script's parent); nothing when the
+# script runs on another display. e2e_need_x passes its server's pid in E2E_XSERVER.
+e2e_xserver_pid() {
+    pgrep -P "$PPID" -x Xvfb 2>/dev/null | head -1
+}
+
+# Waits until the game has handled all it was sent and drawn the result: its main thread and
+# the X server both sleep and neither has woken for E2E_QUIET seconds (0.3). Input still on its
+# way, work in progress or a frame being drawn keeps one of them awake, so input sent before the
+# call has been handled by then. A timer of the game that comes due later is not waited for:
+# use x_timer, or wait for the timer's own effect. Call after every input; x_click, x_key and
+# x_type do. E2E_TRACE=1 logs each wait's time. Sets E2E_SETTLED_AT (microseconds) when the game was seen quiet.
+E2E_QUIET=${E2E_QUIET:-0.3}
+x_settle() { # [what]
+    local what=${1:-"the game to handle the input"} limit start end now since last quiet_us
+    limit=$E2E_WAIT
+    (( E2E_TIMED_OUT )) && limit=$E2E_WAIT_LATE
+    quiet_us=$(e2e_us "$E2E_QUIET")
+    now=${EPOCHREALTIME/./}; start=$now; end=$(( now + limit * 1000000 )); since=$now; last=
+    while :; do
+        if ! x_quiet_mark; then
+            fail "the game ended while waiting for $what ($(tail -c 300 "$E2E_GAME_DIR/.stderr" 2>/dev/null))"
+            return 1
+        fi
+        now=${EPOCHREALTIME/./}
+        if [[ $E2E_MARK != "$last" || ! $E2E_MARK =~ ^(S:[0-9]+ ?)+$ ]]; then
+            [[ -n "${E2E_TRACE:-}" ]] && echo "  not quiet: $E2E_MARK" >&2
+            last=$E2E_MARK; since=$now
+        elif (( now - since >= quiet_us )); then
+            E2E_SETTLED_AT=$now
+            [[ -n "${E2E_TRACE:-}" ]] && echo "settled: $what in $(( (now - start) / 1000 )) ms ($E2E_MARK)" >&2
+            return 0
+        fi
+        if (( now >= end )); then
+            E2E_TIMED_OUT=1
+            fail "waited ${limit}s for $what: the game did not go quiet (main thread and X server: $E2E_MARK)"
+            return 1
+        fi
+        e2e_pause "$E2E_POLL"
+    done
+}
+# E2E_MARK: the marks of the game's main thread and of the X server, "state:wake-ups" each.
+x_quiet_mark() {
+    local game
+    e2e_mark "$E2E_GAME" || return 1
+    game=$E2E_MARK
+    if [[ -n "${E2E_XSERVER:-}" ]] && e2e_mark "$E2E_XSERVER"; then E2E_MARK="$game $E2E_MARK"; fi
+    return 0
+}
+
+# A timer of the game that the last step armed (before its x_settle) fires ms after that step:
+# waits until that time has passed and the game is quiet again. The game wakes when a timer is
+# due, so quiet after the due time means the timer's work is done, even where it changes
+# nothing on screen.
+x_timer() { # ms [what]
+    local due=$(( E2E_SETTLED_AT + $1 * 1000 ))
+    e2e_until "the game's clock to reach the timer" e2e_past "$due"
+    x_settle "${2:-the work of the timer}"
+}
+e2e_past() { (( ${EPOCHREALTIME/./} >= $1 )); }
 
 # Window pixels of a point of the world view given in its twips: the view stands 200 twips
 # below the top of the background window, which fills the host window; 15 twips a pixel.
 view_px() { echo "$(( ($1 + 7) / 15 )) $(( ($2 + 200 + 7) / 15 ))"; }
 
-# Mouse and keys, each followed by a short pause for the game to act.
+# Mouse and keys, each sent and then waited for until the game has handled it (x_settle).
 x_click() { # x y [button]
-    xdotool mousemove --window "$E2E_WID" "$1" "$2"; sleep 0.2
-    xdotool click "${3:-1}"; sleep 0.5
+    xdotool mousemove --window "$E2E_WID" "$1" "$2" click "${3:-1}"
+    x_settle "the click at $1,$2"
 }
 x_click_view() { # twips x, twips y [button]: a click on a world view point
     local p; p=$(view_px "$1" "$2"); x_click ${p% *} ${p#* } "${3:-1}"
 }
-x_key() { xdotool key "$1"; sleep 0.6; }
-x_type() { xdotool type --delay 60 "$1"; sleep 0.4; }
-
-# Waits until a file holds a line (the game writes as it goes), up to a few seconds.
-wait_for_line() { # file section "key=value" [seconds]
-    local i
-    for i in $(seq $(( ${4:-5} * 5 ))); do
-        awk -v s="$2" -v want="$3" '
-            /^\[.*\]/ { name = $0; sub(/\r$/, "", name); sub(/^\[/, "", name); sub(/\].*$/, "", name); insec = (tolower(name) == tolower(s)); next }
-            insec && $0 == want "\r" { found = 1; exit }
-            END { exit !found }' "$1" 2>/dev/null && return 0
-        sleep 0.2
-    done
-    return 1
+x_key() { # key [repeat]
+    xdotool key --repeat "${2:-1}" "$1"
+    x_settle "the key $1"
 }
+x_type() { xdotool type --delay 60 "$1"; x_settle "the typed text $1"; }
 
 # The window's close request (the host turns the terminate signal into one); sets E2E_RC.
 e2e_close_x() {
-    local i
     kill -TERM "$E2E_GAME" 2>/dev/null
-    for i in $(seq 50); do kill -0 "$E2E_GAME" 2>/dev/null || break; sleep 0.2; done
-    if kill -0 "$E2E_GAME" 2>/dev/null; then fail "the game did not end on closing"; kill -KILL "$E2E_GAME"; fi
+    if ! wait_for_exit "$E2E_GAME" "the game to end on closing"; then
+        fail "the game did not end on closing"; kill -KILL "$E2E_GAME"
+    fi
     wait "$E2E_GAME"; E2E_RC=$?
 }
 
-# Builds the picture comparer (X and SDL image libraries, which the game's build needs too).
+# The picture comparer, built with the tests (tests/e2e/lib/xshot.cpp); built here when the
+# build has none.
 e2e_xshot() {
+    E2E_XSHOT="$E2E_BIN/xshot"
+    [[ -x "$E2E_XSHOT" ]] && return 0
     E2E_XSHOT="$E2E_TMP/xshot"
     g++ -std=c++20 -O1 -o "$E2E_XSHOT" "$E2E_SRC/tests/e2e/lib/xshot.cpp" \
         $(pkg-config --cflags --libs x11 sdl2 SDL2_image) || { fail "cannot build xshot"; e2e_done; }
@@ -294,6 +484,19 @@ e2e_solid_bmp() { # file w h r g b
 }
 
 # How closely the window shows a picture placed at a window point: prints "close mean" (xshot).
-x_shot() { # picture left top
-    "$E2E_XSHOT" "$E2E_WID" "$1" "$2" "$3" | tr -d 'a-z='
+x_shot() { # picture left top [out.bmp]
+    "$E2E_XSHOT" "$E2E_WID" "$1" "$2" "$3" ${4:+"$4"} | tr -d 'a-z='
+}
+
+# Compares the window with a picture (as x_shot) until an awk condition on close and mean holds
+# or the limit passes; leaves the last reading in E2E_CLOSE and E2E_MEAN for the check that
+# follows, which gives the verdict.
+#   x_shot_until "$dir/Att/Ala.jpg" 0 13 'close >= 0.9'
+x_shot_until() { # picture left top condition [out.bmp]
+    e2e_until "$(basename "$1") at $2,$3 with $4" x_shot_holds "$@"
+}
+x_shot_holds() {
+    local test=${4//close/c}
+    read -r E2E_CLOSE E2E_MEAN < <(x_shot "$1" "$2" "$3" ${5:+"$5"})
+    awk -v c="${E2E_CLOSE:-0}" -v mean="${E2E_MEAN:-999}" 'BEGIN { exit !('"$test"') }'
 }
