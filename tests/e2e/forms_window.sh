@@ -44,9 +44,14 @@ window_shows() { # spot...
 
 "$BIN/forms_window_demo" "$LOG" &
 PID=$!
-WID=$(timeout 20 xdotool search --sync --onlyvisible --name '^Forms window demo$' | head -1) || fail "no window"
-[[ -n $WID ]] || fail "no window"
-e2e_until "the first screen" window_shows "45 45 #FF0000" "300 300 #404040"
+# The demo's shown window, found again on each try: a search can meet a window that is going
+# away while the program starts.
+demo_window() {
+    WID=$(xdotool search --onlyvisible --name '^Forms window demo$' 2>/dev/null | head -1)
+    [[ -n $WID ]]
+}
+e2e_until "the demo window" demo_window || fail "no window"
+e2e_until "the first screen" eval 'demo_window && window_shows "45 45 #FF0000" "300 300 #404040"'
 
 xdotool mousemove --window "$WID" 400 300 click 1
 wait_for "click 1 6000 4500"

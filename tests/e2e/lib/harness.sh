@@ -120,11 +120,7 @@ wait_for_no_process_in() { # dir
     e2e_until "the programs running in $(basename "$1") to end" e2e_no_process_in "$1"
 }
 e2e_no_process_in() {
-    local d
-    for d in /proc/[0-9]*; do
-        [[ $(readlink "$d/cwd" 2>/dev/null) == "$1" ]] && return 1
-    done
-    return 0
+    [[ -z $(find /proc/[0-9]*/cwd -maxdepth 0 -lname "$1" -print -quit 2>/dev/null) ]]
 }
 
 # --- process states ---
@@ -321,7 +317,7 @@ e2e_need_x() { # "$0" "$@"
     trap '[[ -n "$E2E_XPID" ]] && kill "$E2E_XPID" 2>/dev/null; rm -rf "'"$xdir"'"' EXIT
     trap 'exit 143' TERM INT
     cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
-    xauth -q -f "$xdir/server" add :0 . "$cookie"
+    xauth -q -f "$xdir/server" add :0 . "$cookie" 2>/dev/null
     Xvfb -displayfd 3 -auth "$xdir/server" -nolisten tcp -screen 0 1024x768x24 -dumbSched \
         3> "$xdir/display" > "$xdir/log" 2>&1 &
     E2E_XPID=$!
@@ -331,7 +327,7 @@ e2e_need_x() { # "$0" "$@"
         echo "FATAL: the X server did not start: $(tail -c 300 "$xdir/log")" >&2
         exit 1
     fi
-    xauth -q -f "$xdir/client" add ":$display" . "$cookie"
+    xauth -q -f "$xdir/client" add ":$display" . "$cookie" 2>/dev/null
     DISPLAY=":$display" XAUTHORITY="$xdir/client" E2E_IN_XVFB=1 E2E_XSERVER="$E2E_XPID" \
         bash "$script" "$@" && rc=0 || rc=$?
     kill "$E2E_XPID" 2>/dev/null
@@ -357,6 +353,7 @@ e2e_start_x() { # dir
         e2e_done
     fi
     x_settle "the game's first screen" || e2e_done
+    e2e_find_window               # the window that is shown now, should start-up have replaced it
     xdotool windowfocus --sync "$E2E_WID" 2>/dev/null || xdotool windowfocus "$E2E_WID"
     x_settle "the focus"
 }
