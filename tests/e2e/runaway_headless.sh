@@ -12,21 +12,16 @@ start_game() { # dir; sets pid
     E2E_PIDS+=("$pid")
 }
 
-# Waits until a file holds a text, up to the given seconds.
-wait_for_text() { # file text seconds
-    local i
-    for i in $(seq $(( $3 * 5 ))); do
-        grep -qF -- "$2" "$1" 2>/dev/null && return 0
-        sleep 0.2
-    done
-    return 1
+# Waits until a file holds a text, up to the given seconds (else the harness's limit).
+wait_for_text() { # file text [seconds]
+    e2e_until -t "${3:-$E2E_WAIT}" "'$2' in $(basename "$1")" grep -qF -- "$2" "$1"
 }
 
-# Waits for the game to end after a terminate signal; sets rc (124 when it did not end).
-end_game() { # pid seconds
-    local i
+# Waits for the game to end after a terminate signal, up to the given seconds (else the
+# harness's limit); sets rc (124 when it did not end).
+end_game() { # pid [seconds]
     kill -TERM "$1" 2>/dev/null
-    for i in $(seq $(( $2 * 5 ))); do kill -0 "$1" 2>/dev/null || break; sleep 0.2; done
+    e2e_until -t "${2:-$E2E_WAIT}" "the game to end on the terminate signal" e2e_gone "$1"
     if kill -0 "$1" 2>/dev/null; then
         kill -KILL "$1"; wait "$1" 2>/dev/null; rc=124
     else
@@ -47,14 +42,14 @@ saakumskom1=uz 1
 X
 e2e_bmp "$dir/skats.bmp"
 start_game "$dir"
-if wait_for_text "$dir/.stderr" "run-time error: Script runs without end" 60; then
+if wait_for_text "$dir/.stderr" "run-time error: Script runs without end"; then
     pass "the endless run ended as a run-time error"
 else
     fail "no run-time error for the endless run"
 fi
 expect_line "$dir/speele.sag" mainigie N=1
 # The error's message box waits for its answer; the terminate signal gives it.
-end_game "$pid" 30
+end_game "$pid"
 [[ $rc == 1 ]] && pass "exit status 1 after the error" || fail "exit status $rc after the error"
 e2e_show_if_failed "$dir" speele.sag
 
@@ -79,13 +74,13 @@ bytes=$(( 2 * 1024 * 1024 ))
     printf 'data'; e2e_le32 "$bytes"; head -c "$bytes" /dev/zero | tr '\0' '\200'
 } > "$dir/gars.wav"
 start_game "$dir"
-if wait_for_line "$dir/speele.sag" mainigie N=1 30; then
+if wait_for_line "$dir/speele.sag" mainigie N=1; then
     pass "the long run is going"
 else
     fail "the long run did not start"
 fi
 ini_raw "$dir/speele.sag" Stringi rokapalabi >/dev/null && fail "the hands were saved before the close"
-end_game "$pid" 30
+end_game "$pid"
 [[ $rc == 0 ]] && pass "the game closed on the terminate signal" || fail "exit status $rc on the terminate signal"
 expect_line "$dir/speele.sag" Stringi rokapalabi=nekas
 expect_line "$dir/speele.sag" Viskas skats=saakums

@@ -7,9 +7,8 @@ source "$(dirname "$0")/lib/harness.sh"
 e2e_need_x "$0" "$@"
 e2e_init "$@"
 e2e_xshot
-XROWS="$E2E_TMP/xrows"
-g++ -std=c++20 -O1 -o "$XROWS" "$E2E_SRC/tests/e2e/lib/xrows.cpp" $(pkg-config --cflags --libs x11) \
-    || { fail "cannot build xrows"; e2e_done; }
+e2e_xrows
+XROWS=$E2E_XROWS
 
 dir=$(e2e_small_world texts)
 crlf "$dir/galv.dat" <<'X'
@@ -46,8 +45,8 @@ bands() { # left top width height
 }
 # The rows of an area as one text, to tell one state of it from another.
 profile() { "$XROWS" "$E2E_WID" "$@" | tr '\n' ' '; }
-# Polls a command until it succeeds, up to about 15 seconds.
-wait_until() { local i; for i in $(seq 75); do "$@" && return 0; sleep 0.2; done; return 1; }
+# Polls a command until it succeeds, up to the harness's generous limit.
+wait_until() { e2e_until "$*" "$@"; }
 
 # A point of the world view (twips) as window pixels.
 vx() { echo $(( ($1 + 7) / 15 )); }

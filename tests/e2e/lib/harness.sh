@@ -41,6 +41,16 @@ e2e_done() {
 }
 
 # --- waiting for an effect ---------------------------------------------------------------
+# A window step: send the input with x_click, x_click_view, x_key or x_type, which return once
+# the game has handled it (x_settle); then wait for the effect the next check needs:
+#   wait_for_line FILE SECTION KEY=VALUE            a line the game writes
+#   x_shot_until PICTURE LEFT TOP 'close >= 0.9'    a picture on screen (or 'mean < 3')
+#   x_timer MS                                      a timer of the game the step armed
+#   wait_for_exit PID, wait_for_no_process_in DIR   a program, or those it started, ended
+#   e2e_until "WHAT" COMMAND...                     anything else a command can tell
+# and check as before (expect_line, pass, fail): the waits give no verdict of their own, only
+# e2e_wait and x_settle count a wait that runs out as a failed check. Never sleep a fixed time.
+#
 # A step waits for what it needs: the condition is tried every E2E_POLL seconds until it holds
 # or E2E_WAIT seconds (60) have passed. Once one wait has run out the run is failing anyway:
 # later waits give up after E2E_WAIT_LATE seconds (5), so the script still reaches its other
@@ -460,6 +470,16 @@ e2e_xshot() {
     E2E_XSHOT="$E2E_TMP/xshot"
     g++ -std=c++20 -O1 -o "$E2E_XSHOT" "$E2E_SRC/tests/e2e/lib/xshot.cpp" \
         $(pkg-config --cflags --libs x11 sdl2 SDL2_image) || { fail "cannot build xshot"; e2e_done; }
+}
+
+# The row reader (tests/e2e/lib/xrows.cpp), built with the tests; built here when the build has
+# none.
+e2e_xrows() {
+    E2E_XROWS="$E2E_BIN/xrows"
+    [[ -x "$E2E_XROWS" ]] && return 0
+    E2E_XROWS="$E2E_TMP/xrows"
+    g++ -std=c++20 -O1 -o "$E2E_XROWS" "$E2E_SRC/tests/e2e/lib/xrows.cpp" $(pkg-config --cflags --libs x11) \
+        || { fail "cannot build xrows"; e2e_done; }
 }
 
 # Four bytes, little-endian, of a number.
