@@ -3,18 +3,20 @@
 # SIGINT as on Esc: a normal exit with "timeline.txt" written in its current folder. When that
 # file cannot be written, the program says so and ends with status 1.
 set -euo pipefail
+source "$(dirname "$0")/lib/harness.sh"   # the waiting helpers
 bin=$(cd "$1" && pwd); src=$(cd "$2" && pwd)
 root=$(mktemp -d); trap 'rm -rf "$root"' EXIT
 
-# Waits until the process catches the signal (its handler is in place), up to 20 s.
+# Waits until the process catches the signal (its handler is in place), up to the harness's
+# generous limit; fails at once when the process has ended.
 wait_caught() { # pid signal-number
-    local i mask
-    for i in $(seq 200); do
-        mask=$(awk '/^SigCgt:/ { print $2 }' "/proc/$1/status" 2>/dev/null) || return 1
-        [[ -n $mask ]] && (( (16#$mask >> ($2 - 1)) & 1 )) && return 0
-        sleep 0.1
-    done
-    return 1
+    e2e_until "the intro to catch signal $2" eval 'caught '"$1 $2"' || ! kill -0 '"$1"' 2>/dev/null' \
+        && caught "$1" "$2"
+}
+caught() { # pid signal-number
+    local mask
+    mask=$(awk '/^SigCgt:/ { print $2 }' "/proc/$1/status" 2>/dev/null) || return 1
+    [[ -n $mask ]] && (( (16#$mask >> ($2 - 1)) & 1 ))
 }
 
 # One run: the signal to send, the exit status wanted, and "writable" or "blocked" for the file.

@@ -3,14 +3,25 @@
 # by another client, or its display connection closed by one. Either way it writes
 # "timeline.txt" and ends with status 0.
 set -euo pipefail
-if [[ ${1:-} != --inside ]]; then
-    for tool in xvfb-run xdotool import; do
+source "$(dirname "$0")/lib/harness.sh"   # its own X server and the waiting helpers
+if [[ -z ${E2E_IN_XVFB:-} ]]; then
+    for tool in Xvfb xauth xdotool import; do
         command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing; run the setup script" >&2; exit 1; }
     done
-    exec xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1024x768x24" bash "$0" --inside "$@"
 fi
-bin=$(cd "$2" && pwd); src=$(cd "$3" && pwd)
+e2e_need_x "$0" "$@"
+bin=$(cd "$1" && pwd); src=$(cd "$2" && pwd)
 root=$(mktemp -d); trap 'rm -rf "$root"' EXIT
+
+# Sets wid to the intro's window once it shows something other than black at its middle.
+showing() {
+    local w
+    for w in $(xdotool search --onlyvisible --name '^INTRO$' 2>/dev/null); do
+        [[ $(timeout 60 import -window "$w" -crop 1x1+400+300 -depth 8 txt:- 2>/dev/null | tail -1) == *"#000000"* ]] \
+            || { wid=$w; return 0; }
+    done
+    return 1
+}
 
 # One run: how the window goes away (an xdotool command on the window).
 run_case() { # name xdotool-command
@@ -20,17 +31,11 @@ run_case() { # name xdotool-command
     pid=$!
     # The window, once it shows the show's first picture.
     wid=
-    for i in $(seq 60); do
-        for w in $(xdotool search --onlyvisible --name '^INTRO$' 2>/dev/null); do
-            [[ $(timeout 10 import -window "$w" -crop 1x1+400+300 -depth 8 txt:- 2>/dev/null | tail -1) == *"#000000"* ]] || { wid=$w; break; }
-        done
-        [[ -n $wid ]] && break
-        sleep 0.2
-    done
+    e2e_until "the show's first picture" showing || true
     [[ -n $wid ]] || { echo "$name: no window showing the show"; cat "$work/stderr.txt"; kill "$pid"; exit 1; }
-    timeout 10 xdotool "$how" "$wid"
-    for i in $(seq 200); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-    if kill -0 "$pid" 2>/dev/null; then echo "$name: intro still runs 20 s after $how"; kill -KILL "$pid"; exit 1; fi
+    timeout 60 xdotool "$how" "$wid"
+    wait_for_exit "$pid" "the intro to end after $how" || true
+    if kill -0 "$pid" 2>/dev/null; then echo "$name: intro still runs ${E2E_WAIT} s after $how"; kill -KILL "$pid"; exit 1; fi
     wait "$pid" || status=$?
     [ "$status" -eq 0 ] || { echo "$name: exit status $status"; cat "$work/stderr.txt"; exit 1; }
     [ -f "$work/timeline.txt" ] || { echo "$name: no timeline.txt"; cat "$work/stderr.txt"; exit 1; }

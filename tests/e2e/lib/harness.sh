@@ -325,7 +325,6 @@ e2e_need_x() { # "$0" "$@"
     xdir=$(mktemp -d "${TMPDIR:-/tmp}/tuvolk-x.XXXXXX")
     E2E_XPID=
     trap '[[ -n "$E2E_XPID" ]] && kill "$E2E_XPID" 2>/dev/null; rm -rf "'"$xdir"'"' EXIT
-    trap 'exit 143' TERM INT
     cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
     xauth -q -f "$xdir/server" add :0 . "$cookie" 2>/dev/null
     Xvfb -displayfd 3 -auth "$xdir/server" -nolisten tcp -screen 0 1024x768x24 -dumbSched \
@@ -338,8 +337,12 @@ e2e_need_x() { # "$0" "$@"
         exit 1
     fi
     xauth -q -f "$xdir/client" add ":$display" . "$cookie" 2>/dev/null
+    # In the background, so a terminate signal stops the script and the server at once.
     DISPLAY=":$display" XAUTHORITY="$xdir/client" E2E_IN_XVFB=1 E2E_XSERVER="$E2E_XPID" \
-        bash "$script" "$@" && rc=0 || rc=$?
+        bash "$script" "$@" &
+    E2E_XCHILD=$!
+    trap 'kill "$E2E_XCHILD" 2>/dev/null; exit 143' TERM INT
+    wait "$E2E_XCHILD" && rc=0 || rc=$?
     kill "$E2E_XPID" 2>/dev/null
     wait "$E2E_XPID" 2>/dev/null
     E2E_XPID=
