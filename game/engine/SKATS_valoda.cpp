@@ -44,6 +44,10 @@ void SKATS::Hvaloda() {
         ~Nesting() { --run.depth; }
         ScriptRun& run;
     } nesting{run};
+    // What one run writes reaches the disk as one change when the outermost run ends (also
+    // when it ends the program): a click costs one file replacement, not one per line, and a
+    // kill never leaves half a run's writes behind.
+    IniBatch oneChange;
     if (!pamati::commandListLoaded) ienolase();
     auto& app = forms::Application::instance();
     if (run.resumeScript) {

@@ -1,5 +1,7 @@
 // The script runner: stop lines, jumps, conditions, blocks, button conditions, the separator,
 // the end of the program, and the task lines of a clicked field.
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -191,6 +193,52 @@ const NestingCase nestingCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Views, NestedRuns, ::testing::ValuesIn(nestingCases));
+
+// ---------------------------------------------------------------- one change on the disk
+
+// Looks at the save file on the disk whenever the script plays a sound.
+class PeekingSound : public platform::RecordingSound {
+public:
+    explicit PeekingSound(std::function<void()> peek) : peek_(std::move(peek)) {}
+    bool playWave(std::string_view f, bool loop) override {
+        peek_();
+        return RecordingSound::playWave(f, loop);
+    }
+
+private:
+    std::function<void()> peek_;
+};
+
+struct DiskCase {
+    const char* what;
+    std::vector<std::string> lines;
+    bool endsTheProgram;
+};
+
+class RunOnDisk : public StartedGame, public ::testing::WithParamInterface<DiskCase> {};
+
+// A run's writes stay off the disk until it ends, and are all there after it, however it ends.
+TEST_P(RunOnDisk, WritesReachTheDiskTogetherWhenTheRunEnds) {
+    const DiskCase& c = GetParam();
+    std::vector<std::string> seen;
+    platform::setSound(std::make_unique<PeekingSound>([&] { seen.push_back(raw("spele.sag", "T")); }));
+    extraMainData = "[mezs2]\nbilde=skats.bmp\ndaudzums=2\nmezs2kom0=[U]=7\nmezs2kom1=skana(x.wav)\n";
+    start();
+    run(c.lines);
+    EXPECT_EQ(app.ended(), c.endsTheProgram) << c.what;
+    ASSERT_FALSE(seen.empty()) << c.what;
+    for (const std::string& s : seen) EXPECT_EQ(s, "") << c.what << ": the disk changed during the run";
+    EXPECT_EQ(raw("spele.sag", "T"), "ab") << c.what;
+    EXPECT_EQ(raw("spele.sag", "U"), "7") << c.what;
+}
+
+const DiskCase diskCases[] = {
+    {"a plain run", {m("a"), "[U]=7", "skana(x.wav)", m("b")}, false},
+    {"a run that enters a view, whose entry script writes and plays", {m("a"), m("b"), "->mezs2"}, false},
+    {"a run that ends the program", {m("a"), "[U]=7", m("b"), "skana(x.wav)", "-beigt-"}, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Lines, RunOnDisk, ::testing::ValuesIn(diskCases));
 
 // ---------------------------------------------------------------- runaway runs
 
