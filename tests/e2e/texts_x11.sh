@@ -60,6 +60,7 @@ reply_area() { echo "$(vx 3060) $(vy 2460) 352 140"; }
 
 # --- the conversation: message and replies --------------------------------------------------
 
+x_bind_latvian_letters
 e2e_start_x "$dir"
 xdotool key F1
 six_lines() { local b; b=$(bands $(msg_area)); (( ${b%% *} >= 6 )); }
@@ -119,10 +120,6 @@ name="Jānis Bērziņš āēīūčģķļņšž ĀĒĪŪČĢĶĻŅŠŽ"
 box_x=$(vx $(( 1627 + 2325 + 300 ))) box_y=$(vy $(( 1020 + 150 + 170 )))
 box_white() { [[ "$("$XROWS" "$E2E_WID" "$box_x" "$box_y" 1 1 | awk '{print $2}')" == ffffff ]]; }
 xdotool mousemove --window "$E2E_WID" "$box_x" "$box_y" click 1
-# xdotool types a letter the keyboard map lacks by remapping a spare key; under load the game
-# may see the first remapped key before the new map and drop it. A letter typed and erased
-# first lets the map settle (Backspace on an empty box erases nothing).
-xdotool type --delay 40 "ā"; xdotool key BackSpace
 xdotool type --delay 40 "$name"
 xdotool click --repeat 2 --delay 120 1   # confirms the name: the box goes
 wait_until eval '! box_white' && pass "the double-click confirms the name" || fail "the name box is still open"

@@ -350,6 +350,24 @@ e2e_need_x() { # "$0" "$@"
 }
 e2e_x_up() { [[ -s "$1" ]] || e2e_gone "$2"; }
 
+# Binds Latvian letters (lower case, then capital with Shift) to keys with no symbol, for the
+# rest of the run. xdotool types a letter the map lacks by binding a spare key and unbinding it
+# at once; a busy game reads the map after the unbinding and drops or swaps the letter. With the
+# letters bound beforehand xdotool presses their keys like any other. Call before the game starts.
+x_bind_latvian_letters() {
+    local pairs=(amacron:Amacron emacron:Emacron imacron:Imacron umacron:Umacron ccaron:Ccaron
+                 gcedilla:Gcedilla kcedilla:Kcedilla lcedilla:Lcedilla ncedilla:Ncedilla
+                 scaron:Scaron zcaron:Zcaron)
+    local free i=0 expr=()
+    free=($(xmodmap -pke | awk '$2 > 8 && NF == 3 { print $2 }'))
+    (( ${#free[@]} >= ${#pairs[@]} )) || { fail "only ${#free[@]} free keys for the letters"; return 1; }
+    for p in "${pairs[@]}"; do
+        expr+=(-e "keycode ${free[i]} = ${p%%:*} ${p##*:}")
+        i=$((i + 1))
+    done
+    xmodmap "${expr[@]}"
+}
+
 # Starts the game in its folder in a real window and waits until it has drawn its first screen
 # and waits for input; sets E2E_GAME (pid), E2E_WID and E2E_XSERVER.
 e2e_start_x() { # dir
