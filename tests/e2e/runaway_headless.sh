@@ -74,7 +74,11 @@ bytes=$(( 2 * 1024 * 1024 ))
     printf 'data'; e2e_le32 "$bytes"; head -c "$bytes" /dev/zero | tr '\0' '\200'
 } > "$dir/gars.wav"
 start_game "$dir"
-if wait_for_line "$dir/speele.sag" mainigie N=1; then
+# A run's writes reach the disk only when it ends, so the run shows itself by what it reads:
+# 2 MB a round, far more than the start-up reads.
+read_bytes() { awk '/^rchar:/ { print $2 }' "/proc/$1/io" 2>/dev/null || echo 0; }
+reading() { (( $(read_bytes "$1") > 50 * 1024 * 1024 )) || e2e_gone "$1"; }
+if e2e_until "the long run reading its wave round after round" reading "$pid" && ! e2e_gone "$pid"; then
     pass "the long run is going"
 else
     fail "the long run did not start"
@@ -84,6 +88,7 @@ end_game "$pid"
 [[ $rc == 0 ]] && pass "the game closed on the terminate signal" || fail "exit status $rc on the terminate signal"
 expect_line "$dir/speele.sag" Stringi rokapalabi=nekas
 expect_line "$dir/speele.sag" Viskas skats=saakums
+expect_line "$dir/speele.sag" mainigie N=1   # the run's writes, as it ended at the close
 expect_no_text "$dir/.stderr" "run-time error" "the run went on to its bound"
 e2e_show_if_failed "$dir" speele.sag
 
