@@ -81,7 +81,9 @@ void PT::readSavedCharacter() {
 
     // A missing key keeps what the load step set. Labels come back as plain number text,
     // whatever was stored there, so that nothing that reads them strictly can trip on it.
-    auto text = [&file](const std::string& key, const std::string& now) { return ReadIni(file, "Cilvehks", key, now); };
+    auto text = [](const std::string& key, const std::string& now) {
+        return ReadIni(pamati::saveFilePath, "Cilvehks", key, now);
+    };
     auto label = [&text](forms::Label& l) {
         l.Caption = pamati::PlainNumberText(pamati::LenientNumber(text(l.Name, l.Caption)));
     };
