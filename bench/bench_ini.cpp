@@ -1,5 +1,6 @@
 // INI access: one key read from an unchanged 1 MB file, one key written into a 100 KB file.
 #include "INISprt.h"
+#include "bench_folder.h"
 #include "files.h"
 
 #include <benchmark/benchmark.h>
@@ -26,29 +27,8 @@ std::string makeIni(std::size_t bytes, int& sections) {
     return text;
 }
 
-class Folder {
-public:
-    Folder() {
-        std::string pattern = (fs::temp_directory_path() / "bench-ini-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) std::abort();
-        path_ = pattern;
-        platform::setProgramFolder(path_);
-    }
-    ~Folder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    std::string put(const std::string& name, const std::string& text) const {
-        std::ofstream(path_ / name, std::ios::binary) << text;
-        return platform::programPath(name);
-    }
-
-private:
-    fs::path path_;
-};
-
 void BM_ReadIni_1MB(benchmark::State& state) {
-    Folder folder;
+    BenchFolder folder("bench-ini");
     int sections = 0;
     const std::string file = folder.put("galv.dat", makeIni(1 << 20, sections));
     const std::string section = "SKATS" + std::to_string(sections / 2);
@@ -58,7 +38,7 @@ void BM_ReadIni_1MB(benchmark::State& state) {
 BENCHMARK(BM_ReadIni_1MB)->Repetitions(9)->ReportAggregatesOnly(true);
 
 void BM_WriteIni_100KB(benchmark::State& state) {
-    Folder folder;
+    BenchFolder folder("bench-ini");
     int sections = 0;
     const std::string file = folder.put("sinifile.sag", makeIni(100 << 10, sections));
     const std::string section = "skats" + std::to_string(sections / 2);

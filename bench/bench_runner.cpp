@@ -3,6 +3,7 @@
 #include "FONS.h"
 #include "INISprt.h"
 #include "SKATS.h"
+#include "bench_folder.h"
 #include "files.h"
 #include "forms.h"
 #include "pamati.h"
@@ -19,26 +20,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-class Folder {
-public:
-    Folder() {
-        std::string pattern = (fs::temp_directory_path() / "bench-runner-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) std::abort();
-        path_ = pattern;
-        platform::setProgramFolder(path_);
-    }
-    ~Folder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    void put(const std::string& name, const std::string& text) const {
-        std::ofstream(path_ / name, std::ios::binary) << text;
-    }
-
-private:
-    fs::path path_;
-};
 
 // A 1 x 1 picture for the start view.
 std::string picture() {
@@ -59,7 +40,7 @@ const std::vector<std::vector<std::string>> loops = {
 };
 
 void BM_EndlessRunToItsBound(benchmark::State& state) {
-    Folder folder;
+    BenchFolder folder("bench-runner");
     folder.put("index.tvk", "[index]\r\nindex=speele.tvk\r\n");
     folder.put("speele.tvk", "[index]\r\ngalv_dat=galv.dat\r\nprieks=prieks.dat\r\nskats=sakums\r\n"
                              "[current]\r\nsinifile=spele\r\n");

@@ -2,6 +2,7 @@
 // name, the bag and the character into the save file; Esc again closes the panel.
 #include "FONS.h"
 #include "SKATS.h"
+#include "bench_folder.h"
 #include "files.h"
 #include "forms.h"
 #include "pamati.h"
@@ -17,23 +18,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class DemoFolder {
+// The demo world, beside the build: on the disk the game would use, not in a memory file system.
+class DemoFolder : public BenchFolder {
 public:
-    DemoFolder() {
-        // Beside the build, on the disk the game would use, not in a memory file system.
-        std::string pattern = (fs::current_path() / "bench-save-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) std::abort();
-        path_ = pattern;
-        fs::copy(DEMO_DIR, path_, fs::copy_options::recursive);
-        platform::setProgramFolder(path_);
+    DemoFolder() : BenchFolder("bench-save", std::filesystem::current_path()) {
+        std::filesystem::copy(DEMO_DIR, path(), std::filesystem::copy_options::recursive);
     }
-    ~DemoFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-
-private:
-    fs::path path_;
 };
 
 void BM_EscSave_Demo(benchmark::State& state) {
