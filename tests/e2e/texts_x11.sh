@@ -60,7 +60,6 @@ reply_area() { echo "$(vx 3060) $(vy 2460) 352 140"; }
 
 # --- the conversation: message and replies --------------------------------------------------
 
-x_bind_latvian_letters
 e2e_start_x "$dir"
 xdotool key F1
 six_lines() { local b; b=$(bands $(msg_area)); (( ${b%% *} >= 6 )); }
@@ -120,7 +119,7 @@ name="Jānis Bērziņš āēīūčģķļņšž ĀĒĪŪČĢĶĻŅŠŽ"
 box_x=$(vx $(( 1627 + 2325 + 300 ))) box_y=$(vy $(( 1020 + 150 + 170 )))
 box_white() { [[ "$("$XROWS" "$E2E_WID" "$box_x" "$box_y" 1 1 | awk '{print $2}')" == ffffff ]]; }
 xdotool mousemove --window "$E2E_WID" "$box_x" "$box_y" click 1
-xdotool type --delay 40 "$name"
+x_type_letters "$name"
 xdotool click --repeat 2 --delay 120 1   # confirms the name: the box goes
 wait_until eval '! box_white' && pass "the double-click confirms the name" || fail "the name box is still open"
 e2e_close_x

@@ -350,22 +350,21 @@ e2e_need_x() { # "$0" "$@"
 }
 e2e_x_up() { [[ -s "$1" ]] || e2e_gone "$2"; }
 
-# Binds Latvian letters (lower case, then capital with Shift) to keys with no symbol, for the
-# rest of the run. xdotool types a letter the map lacks by binding a spare key and unbinding it
-# at once; a busy game reads the map after the unbinding and drops or swaps the letter. With the
-# letters bound beforehand xdotool presses their keys like any other. Call before the game starts.
-x_bind_latvian_letters() {
-    local pairs=(amacron:Amacron emacron:Emacron imacron:Imacron umacron:Umacron ccaron:Ccaron
-                 gcedilla:Gcedilla kcedilla:Kcedilla lcedilla:Lcedilla ncedilla:Ncedilla
-                 scaron:Scaron zcaron:Zcaron)
-    local free i=0 expr=()
-    free=($(xmodmap -pke | awk '$2 > 8 && NF == 3 { print $2 }'))
-    (( ${#free[@]} >= ${#pairs[@]} )) || { fail "only ${#free[@]} free keys for the letters"; return 1; }
-    for p in "${pairs[@]}"; do
-        expr+=(-e "keycode ${free[i]} = ${p%%:*} ${p##*:}")
-        i=$((i + 1))
+# Types text one letter at a time, each once the game is quiet. xdotool types a letter the
+# keyboard map lacks by binding a spare key for the length of its delay; a busy game that reads
+# the map after the unbinding drops or swaps the letter, so such letters get a long delay.
+x_type_letters() { # text
+    local LC_ALL=C.UTF-8   # letters, not bytes
+    local text="$1" i c
+    for (( i = 0; i < ${#text}; i++ )); do
+        c=${text:i:1}
+        if [[ $c == [[:print:]] && $(printf '%d' "'$c") -lt 128 ]]; then
+            xdotool type --delay 40 "$c"
+        else
+            xdotool type --delay 1500 "$c"
+        fi
+        x_settle "the letter $c" || return 1
     done
-    xmodmap "${expr[@]}"
 }
 
 # Starts the game in its folder in a real window and waits until it has drawn its first screen
