@@ -12,26 +12,12 @@
 
 #include "INISprt.h"
 #include "files.h"
+#include "scratch_folder.h"
 #include "ini_document.h"
 
 namespace {
 
-// Memory-backed when the system has it: the game makes every write durable, which on a disk
-// costs far more than the run itself.
-std::filesystem::path scratchFolder() {
-    std::error_code ec;
-    if (std::filesystem::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0) return "/dev/shm";
-    return std::filesystem::temp_directory_path();
-}
-
 std::filesystem::path folder;
-
-bool blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
-    return s;
-}
 
 std::string next(std::string_view& rest) {
     const std::size_t nul = rest.find('\0');
@@ -70,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)ReadIni(dataPath, section, key, "none");
 
     WriteIni(dataPath, section, key, value);
-    const std::string_view k = trim(key);
+    const std::string_view k = trimIniBlanks(key);
     const bool refused = section.find_first_of("\r\n]") != std::string::npos ||
                          key.find_first_of("\r\n=") != std::string::npos ||
                          (!k.empty() && (k.front() == '[' || k.front() == ';'));
@@ -78,11 +64,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (fileText(file) != content) std::abort();
         return 0;
     }
-    if (trim(section).empty() || k.empty()) return 0;
+    if (trimIniBlanks(section).empty() || k.empty()) return 0;
     std::string expected(value);
     for (char& c : expected)
         if (c == '\r' || c == '\n') c = ' ';
-    expected = std::string(trim(expected));
+    expected = std::string(trimIniBlanks(expected));
     if (expected.size() > 254) return 0;
     if (ReadIni(dataPath, section, key, "\x01missing") != expected) std::abort();
     // And as a fresh reader of the file sees it.

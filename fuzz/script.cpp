@@ -18,19 +18,12 @@
 #include "FONS.h"
 #include "SKATS.h"
 #include "files.h"
+#include "scratch_folder.h"
 #include "forms.h"
 #include "pamati.h"
 #include "sound.h"
 
 namespace {
-
-// Memory-backed when the system has it: the game makes every write durable, which on a disk
-// costs far more than the run itself.
-std::filesystem::path scratchFolder() {
-    std::error_code ec;
-    if (std::filesystem::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0) return "/dev/shm";
-    return std::filesystem::temp_directory_path();
-}
 
 std::filesystem::path folder;
 
