@@ -75,38 +75,47 @@ void PT::Form_Load() {
 }
 
 void PT::readSavedCharacter() {
-    const std::string& file = pamati::saveFilePath;
     // Older saves hold only the keys up to "sha"; they, and a first start, keep the design.
-    if (ReadIni(file, "Cilvehks", Spehks.Name, kMissing) == kMissing) return;
+    if (ReadIni(pamati::saveFilePath, "Cilvehks", Spehks.Name, kMissing) == kMissing) return;
+    readCharacter(true);
+}
 
-    // A missing key keeps what the load step set. Labels come back as plain number text,
-    // whatever was stored there, so that nothing that reads them strictly can trip on it.
-    auto text = [](const std::string& key, const std::string& now) {
-        return ReadIni(pamati::saveFilePath, "Cilvehks", key, now);
+void PT::ier() { readCharacter(false); }
+
+void PT::readCharacter(bool wholeCharacter) {
+    // The whole character keeps what the load step set for a missing key; ier has fixed
+    // defaults. Labels come back as plain number text, whatever was stored there, so that
+    // nothing that reads them strictly can trip on it.
+    auto text = [wholeCharacter](const std::string& key, const std::string& fixed, const std::string& now) {
+        return ReadIni(pamati::saveFilePath, "Cilvehks", key, wholeCharacter ? now : fixed);
     };
-    auto label = [&text](forms::Label& l) {
-        l.Caption = pamati::PlainNumberText(pamati::LenientNumber(text(l.Name, l.Caption)));
+    auto whole = [&text](const std::string& key, std::int16_t fixed, std::int16_t now) {
+        return pamati::LenientWholeNumber(text(key, pamati::PlainNumberText(fixed), pamati::PlainNumberText(now)));
     };
-    auto whole = [&text](const std::string& key, std::int16_t now) {
-        return pamati::LenientWholeNumber(text(key, pamati::PlainNumberText(now)));
+    auto label = [&text](forms::Label& l, const std::string& key) {
+        l.Caption = pamati::PlainNumberText(pamati::LenientNumber(text(key, "0", l.Caption)));
     };
-    for (int i = 0; i < pointLabelCount; ++i) label(pointLabel(i));
-    for (forms::Label PT::*l : bodyLabels) label(this->*l);
-    attributePoints = whole("max", attributePoints);
-    skillPoints = whole("maxp", skillPoints);
-    warArtPoints = whole("maxk", warArtPoints);
-    VARnevar.Caption = text("varnevarcapt", VARnevar.Caption);
-    for (int i = 0; i < pointLabelCount; ++i) committedLevels[i] = whole(pointKey(i), committedLevels[i]);
-    maxdz = whole("maxdz", maxdz);
-    paliels = text("paliels", paliels);
-    Vahrds.Text = text("PVahrds", Vahrds.Text);
-    lblVahrds.Caption = text("lblVahrds", lblVahrds.Caption);
+    Vahrds.Text = text("PVahrds", "", Vahrds.Text);
+    VARnevar.Caption = text("varnevarcapt", "V", VARnevar.Caption);
+    paliels = text("paliels", "", paliels);
+    maxdz = whole("maxdz", 100, maxdz);
+    attributePoints = whole("max", 0, attributePoints);
+    skillPoints = whole("maxp", 0, skillPoints);
+    warArtPoints = whole("maxk", 0, warArtPoints);
+    for (int i = 0; i < pointLabelCount; ++i) committedLevels[i] = whole(pointKey(i), 0, committedLevels[i]);
+    // ier shows the committed levels; the whole character has its labels saved apart.
+    for (int i = 0; i < pointLabelCount; ++i)
+        label(pointLabel(i), wholeCharacter ? pointLabel(i).Name : std::string(pointKey(i)));
+    if (!wholeCharacter) return;
+
+    for (forms::Label PT::*l : bodyLabels) label(this->*l, (this->*l).Name);
+    lblVahrds.Caption = text("lblVahrds", "", lblVahrds.Caption);
     if (!lblVahrds.Caption.empty()) {
         // Confirmed in an earlier run: the box stays closed as after its double-click.
         Vahrds.Enabled = false;
         Vahrds.Visible = false;
     }
-    Tag = pamati::PlainNumberText(whole("komitejumi", pamati::LenientWholeNumber(Tag)));
+    Tag = pamati::PlainNumberText(whole("komitejumi", 0, pamati::LenientWholeNumber(Tag)));
 }
 
 void PT::Form_Unload(int&) {
@@ -131,21 +140,4 @@ void PT::Sag() {
     WriteIni(file, "Cilvehks", "maxp", pamati::BlankNumberText(skillPoints));
     WriteIni(file, "Cilvehks", "maxk", pamati::BlankNumberText(warArtPoints));
     WriteIni(file, "Cilvehks", "komitejumi", Tag);
-}
-
-void PT::ier() {
-    using pamati::LenientNumber;
-    using pamati::LenientWholeNumber;
-    const std::string& file = pamati::saveFilePath;
-    Vahrds.Text = ReadIni(file, "Cilvehks", "PVahrds", "");
-    VARnevar.Caption = ReadIni(file, "Cilvehks", "varnevarcapt", "V");
-    paliels = ReadIni(file, "Cilvehks", "paliels", "");
-    maxdz = LenientWholeNumber(ReadIni(file, "Cilvehks", "maxdz", "100"));
-    attributePoints = LenientWholeNumber(ReadIni(file, "Cilvehks", "max", "0"));
-    skillPoints = LenientWholeNumber(ReadIni(file, "Cilvehks", "maxp", "0"));
-    warArtPoints = LenientWholeNumber(ReadIni(file, "Cilvehks", "maxk", "0"));
-    for (int i = 0; i < pointLabelCount; ++i)
-        committedLevels[i] = LenientWholeNumber(ReadIni(file, "Cilvehks", pointKey(i), "0"));
-    for (int i = 0; i < pointLabelCount; ++i)
-        pointLabel(i).Caption = pamati::PlainNumberText(LenientNumber(ReadIni(file, "Cilvehks", pointKey(i), "0")));
 }

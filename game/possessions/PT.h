@@ -75,6 +75,8 @@ public:
     void Form_Load() override;
     void Form_Unload(int& Cancel) override;
     void Sag();
+    // The design's loader, which nothing calls: pools, committed levels and the point labels
+    // from the committed levels, missing keys giving "0", "V" and "100".
     void ier();
 
     // The point label saved under committedLevels[i] and its save key.
@@ -115,6 +117,8 @@ public:
 private:
     // The character as the last Sag left it; a save without it leaves the design character.
     void readSavedCharacter();
+    // The one reader of [Cilvehks]: the whole character, or ier's part of it.
+    void readCharacter(bool wholeCharacter);
     void design();        // PT_lapa.cpp
     void wireEvents();    // PT_lapa.cpp
     void designClock();   // PT_palidziba.cpp
