@@ -1,6 +1,7 @@
 #include "INISprt.h"
 
 #include "files.h"
+#include "test_files.h"
 
 #include <gtest/gtest.h>
 
@@ -24,30 +25,16 @@ namespace {
 class IniFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "inisprt-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
+        ASSERT_FALSE(folder_.empty());
         platform::setProgramFolder(folder_);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(folder_, ec);
     }
 
     // The path the game would build: program folder & "\" & name.
     std::string dataPath(const std::string& name) const {
         return platform::programFolderText() + "\\" + name;
     }
-    void put(const std::string& name, const std::string& bytes) const {
-        std::ofstream(folder_ / name, std::ios::binary) << bytes;
-    }
-    std::string get(const std::string& name) const {
-        std::ifstream in(folder_ / name, std::ios::binary);
-        std::ostringstream out;
-        out << in.rdbuf();
-        return out.str();
-    }
+    void put(const std::string& name, const std::string& bytes) const { testing_support::writeFile(folder_ / name, bytes); }
+    std::string get(const std::string& name) const { return testing_support::readFile(folder_ / name); }
     std::set<std::string> names() const {
         std::set<std::string> result;
         for (const auto& e : fs::directory_iterator(folder_))
@@ -55,7 +42,8 @@ protected:
         return result;
     }
 
-    fs::path folder_;
+    testing_support::TempDir temp_{"inisprt-"};
+    const fs::path& folder_ = temp_.path();
 };
 
 // ---- Reading ----

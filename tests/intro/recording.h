@@ -1,16 +1,15 @@
 #pragma once
 // A canvas, an audio and services that record what the show asks of them.
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "slaideris.h"
+#include "test_files.h"
 
 namespace introtest {
 
@@ -132,30 +131,22 @@ public:
 class ShowFolder {
 public:
     ShowFolder() {
-        char tmpl[] = "/tmp/intro_test_XXXXXX";
-        dir_ = mkdtemp(tmpl);
         old_ = std::filesystem::current_path();
-        std::filesystem::current_path(dir_);
+        std::filesystem::current_path(dir());
         for (int n = 1; n <= 24; ++n) touch("att/bilde" + std::to_string(n) + ".dib");
         for (int n = 1; n <= 2; ++n) touch("att/debess" + std::to_string(n) + ".dib");
         for (int n = 1; n <= 8; ++n) touch("att/Vilp/krit" + std::to_string(n) + ".dib");
         for (int n = 1; n <= 4; ++n) touch("att/maakonji/maakon" + std::to_string(n) + ".dib");
         touch("skana/w13.wav");
     }
-    ~ShowFolder() {
-        std::filesystem::current_path(old_);
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-    static void touch(const std::filesystem::path& p) {
-        std::filesystem::create_directories(p.parent_path());
-        std::ofstream(p) << "x";
-    }
+    ~ShowFolder() { std::filesystem::current_path(old_); }
+    static void touch(const std::filesystem::path& p) { testing_support::writeFile(p, "x"); }
     static void remove(const std::filesystem::path& p) { std::filesystem::remove(p); }
-    const std::filesystem::path& dir() const { return dir_; }
+    const std::filesystem::path& dir() const { return folder_.path(); }
 
 private:
-    std::filesystem::path dir_, old_;
+    testing_support::TempDir folder_{"intro_test_"};
+    std::filesystem::path old_;
 };
 
 // A loaded show with recording backends; frames per show second fixed.

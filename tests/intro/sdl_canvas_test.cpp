@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <unistd.h>
 
 #include "sdl_canvas.h"
+#include "test_files.h"
 
 namespace {
 
@@ -20,12 +20,9 @@ std::uint32_t Pixel(SDL_Surface* s, int x, int y) {
 
 class SdlCanvasTest : public ::testing::Test {
 protected:
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("intro_canvas_" + std::to_string(::getpid()));
+    testing_support::TempDir folder{"intro_canvas_"};
+    const std::filesystem::path& dir = folder.path();
     SdlCanvas canvas;
-
-    void SetUp() override { std::filesystem::create_directories(dir); }
-    void TearDown() override { std::filesystem::remove_all(dir); }
 
     // A BMP file of w x h pixels in one colour (0xRRGGBB), with an optional other colour at (0, 0).
     std::string Bmp(const char* name, int w, int h, std::uint32_t rgb, std::uint32_t corner) {

@@ -1,10 +1,9 @@
 #include "files.h"
-#include "test_temp_dir.h"
+#include "test_files.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fstream>
 #include <set>
 #include <thread>
 #include <utility>
@@ -18,17 +17,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using testing_support::readFile;
 using testing_support::TempDir;
-
-void writeFile(const fs::path& p, const std::string& text) {
-    fs::create_directories(p.parent_path());
-    std::ofstream(p) << text;
-}
-
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using testing_support::writeFile;
 
 // Changes the current folder for a scope.
 struct InDir {

@@ -4,7 +4,7 @@
 #include "media_check.h"
 #include "picture.h"
 #include "sound.h"
-#include "test_temp_dir.h"
+#include "test_files.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -13,7 +13,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <functional>
 
 namespace fs = std::filesystem;
@@ -147,7 +146,7 @@ TEST(MediaCheck, RefusedPictureFileIsAPictureThatCannotBeLoaded) {
     b.resize(70);
     put32le(b, 18, 30000);
     put32le(b, 22, 30000);
-    std::ofstream(t.path() / "huge.bmp", std::ios::binary).write(reinterpret_cast<const char*>(b.data()), b.size());
+    testing_support::writeFile(t.path() / "huge.bmp", std::string(b.begin(), b.end()));
     try {
         platform::LoadPicture(t.text() + "\\HUGE.bmp");
         FAIL() << "loaded";

@@ -1,6 +1,6 @@
 #include "picture.h"
 #include "resources.h"
-#include "test_temp_dir.h"
+#include "test_files.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -115,17 +115,15 @@ TEST(Picture, MissingFileOrFolderThrowsWithName) {
 TEST(Picture, ResourcePicture) {
     static std::vector<unsigned char> bytes;
     if (bytes.empty()) {
+        TempDir t;  // a folder of its own: other test runs may be at work beside this one
+        const fs::path file = t.path() / "res.bmp";
         SDL_Surface* s = makeRgb();
-        SDL_RWops* rw = SDL_RWFromFile((fs::temp_directory_path() / "tuvolk_res_test.bmp").c_str(), "wb");
+        SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "wb");
         ASSERT_TRUE(rw);
         SDL_SaveBMP_RW(s, rw, 1);
         SDL_FreeSurface(s);
-        SDL_RWops* in = SDL_RWFromFile((fs::temp_directory_path() / "tuvolk_res_test.bmp").c_str(), "rb");
-        Sint64 size = SDL_RWsize(in);
-        bytes.resize(static_cast<std::size_t>(size));
-        SDL_RWread(in, bytes.data(), 1, bytes.size());
-        SDL_RWclose(in);
-        fs::remove(fs::temp_directory_path() / "tuvolk_res_test.bmp");
+        const std::string saved = testing_support::readFile(file);
+        bytes.assign(saved.begin(), saved.end());
     }
     static platform::ResourceRegistration reg("picture_test.bmp", bytes.data(), bytes.size());
     auto a = platform::LoadResourcePicture("picture_test.bmp");

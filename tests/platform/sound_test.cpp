@@ -1,5 +1,5 @@
 #include "sound.h"
-#include "test_temp_dir.h"
+#include "test_files.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
