@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 
 class HostileWorld : public StartedGame {
 protected:
-    fs::path outside;
+    fs::path outside;  // the test's own folder, removed with all it holds
 
     void SetUp() override {
         StartedGame::SetUp();
@@ -28,15 +28,7 @@ protected:
         writeOutside("speleescaped.sag", "[mainigie]\nT=svesha\n");
         fs::create_directories(dir / "Att");  // a path may go down into it and up again
     }
-    void TearDown() override {
-        StartedGame::TearDown();
-        std::error_code ec;
-        fs::remove_all(outside, ec);
-    }
-
-    void writeOutside(const std::string& name, const std::string& text) {
-        std::ofstream(outside / name, std::ios::binary) << text;
-    }
+    void writeOutside(const std::string& name, const std::string& text) { testing_support::writeFile(outside / name, text); }
     // Every file outside the program folder with its content.
     std::map<std::string, std::string> outsideFiles() const {
         std::map<std::string, std::string> files;
@@ -45,9 +37,7 @@ protected:
                 it.disable_recursion_pending();
                 continue;
             }
-            if (!it->is_regular_file()) continue;
-            std::ifstream in(it->path(), std::ios::binary);
-            files[it->path().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+            if (it->is_regular_file()) files[it->path().string()] = testing_support::readFile(it->path());
         }
         return files;
     }
@@ -58,7 +48,7 @@ protected:
         const std::size_t at = text.find("\n" + key);
         if (at != std::string::npos) text.erase(at + 1, text.find('\n', at + 1) - at);
         text.insert(text.find("[" + section + "]\r\n") + section.size() + 4, entry + "\r\n");
-        std::ofstream(dir / "speele.tvk", std::ios::binary) << text;
+        testing_support::writeFile(dir / "speele.tvk", text);
     }
 };
 
@@ -164,7 +154,7 @@ TEST_P(HostilePicture, AViewPictureOutsideIsAMissingPicture) {
     extraMainData = std::string("[cits]\nbilde=") + GetParam().bilde + "\ndaudzums=0\n";
     start();
     writePicture("Att/Krasts.bmp");
-    std::ofstream(outside / "krasts.bmp", std::ios::binary) << read("Att/Krasts.bmp");
+    writeOutside("krasts.bmp", read("Att/Krasts.bmp"));
     app.msgBoxResponder = [](const forms::MsgBoxInfo&) { return forms::vbOK; };
     run({"->cits"});
     EXPECT_EQ(app.endedByError(), !GetParam().shown) << GetParam().what;

@@ -148,10 +148,7 @@ TEST_F(SkatsDialogue, ANodeEnteredByAReplyRunsItsScriptOnlyWhenDaudzumsIsNotZero
     const Case cases[] = {{"0", false}, {"1", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.daudzums);
-        app.reset();
-        pamati::resetGameWideVariables();
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+        freshWorld();
         dialogues = std::string("[Jaanis]\nsaka=Sveiks\nteica=Uz redzi\nizva=2\ndaudzums2=") + c.daudzums +
                     "\nsaciitais2kom0=beigt-sarunu\nsaciitais2kom1=stop\n";
         SKATS& s = talkTo("Jaanis");
@@ -190,10 +187,7 @@ TEST_F(SkatsDialogue, TheEndHidesTheRepliesAndBubbleAndShowsARandomFarewell) {
         platform::Randomize();
         const char* expected = kFarewells[static_cast<int>(platform::Rnd() * 8)];
 
-        app.reset();
-        pamati::resetGameWideVariables();
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+        freshWorld();
         SKATS& s = talkTo("Jaanis");
         s.laiksZin.Interval = 700;
         app.dispatch([&] { s.beigt_sarunu(); });

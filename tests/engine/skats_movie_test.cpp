@@ -116,10 +116,7 @@ TEST_F(SkatsMovie, ABrokenStepIsPassedOverAndTheMovieGoesOn) {
     const char* steps[] = {"bilde(nav.png)", "bilde(a.png", "laiks(2000", "bilde()"};
     for (const char* step : steps) {
         SCOPED_TRACE(step);
-        app.reset();
-        pamati::resetGameWideVariables();
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+        freshWorld();
         mainData = kMainData + "[m]\nsolis0=" + step + "\nsolis1=zin-talaak\n";
         SKATS& s = startGame();
         const auto picture = s.Picture;
@@ -157,10 +154,7 @@ TEST_F(SkatsMovie, LongWaitsAreKeptWhole) {
                           {"laiks(1e12)", 2147483647}, {"laiks(-5)", 0}, {"laiks(abc)", 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.step);
-        app.reset();
-        pamati::resetGameWideVariables();
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+        freshWorld();
         mainData = kMainData + "[m]\nsolis0=" + c.step + "\n";
         SKATS& s = play("m", 7);
         EXPECT_EQ(s.laiks.Interval.get(), c.interval);

@@ -33,10 +33,7 @@ TEST_F(SkatsWindow, BagKeysOpenTheBagOverTheViewWithTheKeptHands) {
                           {'S', false}, {'x', false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(1, static_cast<char>(c.key)));
-        app.reset();
-        pamati::resetGameWideVariables();
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+        freshWorld();
         SKATS& s = startGame();
         s.Left = 450;
         s.Top = 300;
@@ -169,10 +166,7 @@ TEST_F(SkatsWindow, AfterARefusedNameTheNameBoxHasTheKeyboardAgain) {
         app.keyPress(forms::vbKeyBack);
         app.typeText("X");
         EXPECT_EQ(s.Vieta.Text, c.name.substr(0, c.name.size() - 1) + "X");
-        app.reset();
-        pamati::resetGameWideVariables();
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+        freshWorld();
     }
 }
 
@@ -192,10 +186,7 @@ TEST_F(SkatsWindow, DotsInsideAPlainNameAreAccepted) {
     const char* names[] = {"a..b", "..a", "a..", "...", ".a"};
     for (const char* name : names) {
         SCOPED_TRACE(name);
-        app.reset();
-        pamati::resetGameWideVariables();
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+        freshWorld();
         SKATS& s = startGame();
         askForName(s, name);
         clickOn(s, s.kaajaunu);
@@ -273,10 +264,7 @@ TEST_F(SkatsWindow, PressMarksTheActingHandAndReleaseActsWherever) {
     const Case cases[] = {{forms::vbLeftButton, "nazis", true}, {forms::vbRightButton, "cirvis", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
-        app.reset();
-        pamati::resetGameWideVariables();
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+        freshWorld();
         SKATS& s = startGame();
         FONS& fons = the<FONS>();
         app.mouseDown(c.button, s.Left + 1000, s.Top + 4000);

@@ -21,10 +21,7 @@ protected:
 
     void writeGame() {
         write("config.tvk", "[uzstaad]\nVlas=69\n");
-        write("index.tvk", "[index]\nindex=speele.tvk\n");
-        write("speele.tvk",
-              "[index]\ngalv_dat=galv.dat\nbuut_dat=buut.dat\nkast_dat=kast.dat\nrunas_dat=runas.dat\n"
-              "prieks=prieks.dat\nskats=sakums\n[current]\nsinifile=spele\n");
+        writeIndexFiles();
         write("galv.dat", mainData);
         write("runas.dat", dialogues);
         write("spele.sag", "[Viskas]\nskats=sakums\n[Stringi]\nrokapakreisi=nazis\nrokapalabi=cirvis\n");

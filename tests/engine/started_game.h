@@ -17,24 +17,9 @@ protected:
     std::string saveText;       // the save file before the start ("" = none)
     std::string config;         // the settings file ("" = none)
 
-    // A 1 x 1 picture for every view.
-    void writePicture(const std::string& name) {
-        std::string bmp = "BM";
-        auto put32 = [&](unsigned v) { for (int i = 0; i < 4; ++i) bmp += char((v >> (8 * i)) & 0xFF); };
-        auto put16 = [&](unsigned v) { bmp += char(v & 0xFF); bmp += char((v >> 8) & 0xFF); };
-        put32(58); put32(0); put32(54);
-        put32(40); put32(1); put32(1); put16(1); put16(24); put32(0); put32(4);
-        put32(2835); put32(2835); put32(0); put32(0);
-        bmp += std::string("\x20\x40\x60\x00", 4);
-        write(name, bmp);  // no line feeds in it, so nothing is changed
-    }
-
     void writeGame() {
         if (!config.empty()) write("config.tvk", config);
-        write("index.tvk", "[index]\nindex=speele.tvk\n");
-        write("speele.tvk",
-              "[index]\ngalv_dat=galv.dat\nbuut_dat=buut.dat\nkast_dat=kast.dat\nrunas_dat=runas.dat\n"
-              "prieks=prieks.dat\nskats=sakums\n[current]\nsinifile=spele\n");
+        writeIndexFiles();
         std::string main = "[maini]\nmaini=mainigie\n[sakums]\nbilde=skats.bmp\ndaudzums=" +
                            std::to_string(static_cast<int>(entry.size()) - 1) + "\n";
         for (std::size_t i = 0; i < entry.size(); ++i)
@@ -42,7 +27,7 @@ protected:
         write("galv.dat", main + extraMainData);
         write("prieks.dat", "[nekas]\napraksts=Tuksha roka\n[nazis]\napraksts=Ass nazis\n");
         if (!saveText.empty()) write("spele.sag", saveText);
-        writePicture("skats.bmp");
+        writePicture("skats.bmp");  // for every view
     }
 
     SKATS& start() {
@@ -55,9 +40,7 @@ protected:
     std::string run(const std::vector<std::string>& lines) {
         SKATS& s = forms::the<SKATS>();
         WriteIni(pamati::saveFilePath, "mainigie", "T", "");
-        s.Komandu_liste.Clear();
-        for (const auto& l : lines) s.Komandu_liste.AddItem(l);
-        pamati::commandListLoaded = true;
+        testing_support::loadScript(s, lines);
         app.dispatch([&s] { s.Hvaloda(); });
         return trace();
     }

@@ -25,7 +25,7 @@ protected:
         pamati::saveFilePath = path("spele.sag");
         pamati::saveCopyFilePath = path("spele.sag");
         pamati::readingSpeed = 69;
-        picture("v.bmp");
+        writePicture("v.bmp");
     }
 
     SKATS& skats() { return forms::the<SKATS>(); }
@@ -45,14 +45,6 @@ protected:
         forms::Unload<Kaste>();
         forms::Unload<Tirgus>();
         forms::Unload<KARS>();
-    }
-
-    // A 1 x 1 picture, enough for a view to be entered.
-    void picture(const std::string& name) {
-        const unsigned char bmp[58] = {'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 1, 0,
-                                       0, 0, 1, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 4, 0, 0, 0, 0x13, 0x0B,
-                                       0, 0, 0x13, 0x0B, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0};
-        write(name, std::string(reinterpret_cast<const char*>(bmp), sizeof bmp));
     }
 
     // Bag entries 0..35: "nekas" but for the given ones.

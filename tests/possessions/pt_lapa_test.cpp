@@ -8,7 +8,6 @@
 #include <string>
 
 #include "SKATS.h"
-#include "bag_world.h"
 #include "picture.h"
 #include "pt_world.h"
 #include "soma.h"
@@ -490,8 +489,8 @@ TEST_F(SheetWorld, TrainingGainIsAgilityAndStrengthAsDigitsHalved) {
 // ---------------------------------------------------------------- Next arrow
 
 TEST_F(SheetWorld, TheNextArrowLightsUpUnderTheMouseAndGoesBackOverTheSheet) {
-    std::ofstream(dir / "normal.bmp", std::ios::binary) << bmpBytes(3);
-    std::ofstream(dir / "full.bmp", std::ios::binary) << bmpBytes(4);
+    writePicture("normal.bmp", 3);
+    writePicture("full.bmp", 4);
     soma& bag = the<soma>();
     bag.bultaL.Picture = platform::LoadPicture(path("normal.bmp"));
     bag.pilnabultal.Picture = platform::LoadPicture(path("full.bmp"));

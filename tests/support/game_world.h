@@ -4,17 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <initializer_list>
-#include <memory>
-#include <random>
-#include <sstream>
+#include <optional>
 #include <string>
 
 #include "files.h"
 #include "forms.h"
+#include "game_files.h"
+#include "game_start.h"
 #include "pamati.h"
 #include "sound.h"
+#include "test_files.h"
+
+using testing_support::bmpBytes;
 
 class GameWorld : public ::testing::Test {
 protected:
@@ -23,44 +24,42 @@ protected:
     forms::Application& app = forms::Application::instance();
 
     void SetUp() override {
-        std::random_device rd;
-        dir = std::filesystem::temp_directory_path() /
-              ("tuvolk-test-" + std::to_string(rd()) + std::to_string(rd()));
-        std::filesystem::create_directories(dir);
+        folder_.emplace("tuvolk-test-");
+        ASSERT_FALSE(folder_->path().empty());
+        dir = folder_->path();
         platform::setProgramFolder(dir);
-        app.reset();
-        auto s = std::make_unique<platform::RecordingSound>();
-        sound = s.get();
-        platform::setSound(std::move(s));
-        pamati::resetGameWideVariables();
+        sound = testing_support::freshGame(app);
     }
     void TearDown() override {
         app.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
+        folder_.reset();
+    }
+
+    // Between the cases of one test: the application and the game-wide variables afresh, the
+    // program folder empty.
+    void freshWorld() {
+        app.reset();
+        pamati::resetGameWideVariables();
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
     }
 
     // Writes a file in the program folder; "\n" in the text become CRLF, as the data has them.
-    void write(const std::string& name, const std::string& text) {
-        std::string crlf;
-        for (char c : text) {
-            if (c == '\n') crlf += '\r';
-            crlf += c;
-        }
-        std::filesystem::create_directories((dir / name).parent_path());
-        std::ofstream(dir / name, std::ios::binary) << crlf;
-    }
-    std::string read(const std::string& name) const {
-        std::ifstream in(dir / name, std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
+    void write(const std::string& name, const std::string& text) { testing_support::writeFile(dir / name, testing_support::crlf(text)); }
+    std::string read(const std::string& name) const { return testing_support::readFile(dir / name); }
     bool exists(const std::string& name) const { return std::filesystem::exists(dir / name); }
     // The data path of a file in the program folder, as the game builds it.
     std::string path(const std::string& name) const { return platform::programFolderText() + "\\" + name; }
 
+    // index.tvk and the world file it names (see testing_support::writeIndexFiles).
+    void writeIndexFiles(const std::string& worldFile = "speele.tvk") { testing_support::writeIndexFiles(dir, worldFile); }
+    // A picture width x 1 pixels, enough for a view to be entered or an item told apart.
+    void writePicture(const std::string& name, int width = 1) { testing_support::writeFile(dir / name, bmpBytes(width)); }
+
     // Screen twips of a control's centre, where a player would press it.
     static int centreX(const forms::Control& c) { return c.parent().Left + c.formLeft() + c.Width / 2; }
     static int centreY(const forms::Control& c) { return c.parent().Top + c.formTop() + c.Height / 2; }
+
+private:
+    std::optional<testing_support::TempDir> folder_;
 };

@@ -1,0 +1,45 @@
+#pragma once
+// The game's code started headless on the test clock, as the program starts it.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "FONS.h"
+#include "SKATS.h"
+#include "forms.h"
+#include "pamati.h"
+#include "sound.h"
+
+namespace testing_support {
+
+// A fresh application: no forms, a recording sound device, the game-wide variables at their
+// start values. Gives the sound device.
+inline platform::RecordingSound* freshGame(forms::Application& app) {
+    app.reset();
+    auto sound = std::make_unique<platform::RecordingSound>();
+    platform::RecordingSound* recording = sound.get();
+    platform::setSound(std::move(sound));
+    pamati::resetGameWideVariables();
+    return recording;
+}
+
+// A close request handled as the program handles it: an open container or market left by its
+// Back, the world view closed with its closing steps, then the background, then the end.
+inline void closeAsTheProgram(forms::Application& app) {
+    app.onCloseRequest = [&app] {
+        if (app.isLoaded<SKATS>()) forms::the<SKATS>().leaveScreensForExit();
+        if (!forms::Unload<SKATS>(forms::vbFormControlMenu)) return;
+        if (!forms::Unload<FONS>(forms::vbFormControlMenu)) return;
+        app.quit();
+    };
+}
+
+// Lines loaded as the world view's script, as a field's task lines are; the runner's next
+// start runs them.
+inline void loadScript(SKATS& view, const std::vector<std::string>& lines) {
+    view.Komandu_liste.Clear();
+    for (const auto& l : lines) view.Komandu_liste.AddItem(l);
+    pamati::commandListLoaded = true;
+}
+
+}  // namespace testing_support
