@@ -18,22 +18,15 @@
 #include "PT.h"
 #include "SKATS.h"
 #include "Tirgus.h"
+#include "item_count.h"
 #include "slot_world.h"
 
 namespace {
 
 using forms::the;
-using Items = std::map<std::string, int>;
-
-bool isItem(const std::string& id) {
-    return !id.empty() && id != "nekas" && id != "pavahrs" && id != "meistars" && id != "zaglis";
-}
-
-std::string describe(const Items& items) {
-    std::string s;
-    for (const auto& [id, n] : items) s += id + " x" + std::to_string(n) + ", ";
-    return s;
-}
+using testing_support::describe;
+using testing_support::isItem;
+using testing_support::Items;
 
 class SaveInvariant : public SlotWorld {
 protected:
@@ -61,16 +54,8 @@ protected:
 
     // The program's own start: the bag is made before the save is known, as it is there.
     void startGame() {
-        app.reset();
-        platform::setSound(std::make_unique<platform::RecordingSound>());
-        pamati::resetGameWideVariables();
-        // What the program's close request does.
-        app.onCloseRequest = [this] {
-            if (app.isLoaded<SKATS>()) the<SKATS>().leaveScreensForExit();
-            if (!forms::Unload<SKATS>(forms::vbFormControlMenu)) return;
-            if (!forms::Unload<FONS>(forms::vbFormControlMenu)) return;
-            app.quit();
-        };
+        sound = testing_support::freshGame(app);
+        testing_support::closeAsTheProgram(app);
         app.dispatch([] { the<FONS>(); });
         app.dispatch([] { the<FONS>().Show(); });
         the<PT>().Veiklihba.Caption = "1";  // one hidden pocket
@@ -120,15 +105,9 @@ protected:
     // Every item as the files hold it.
     Items saved() {
         Items count;
-        const std::string& f = pamati::saveFilePath;
-        auto add = [&count](const std::string& id) {
-            if (isItem(id)) ++count[id];
-        };
-        for (int i = 0; i < soma::kListEntries; ++i) add(ReadIni(f, "Somas_saturs", "kabata " + std::to_string(i), "nekas"));
-        add(ReadIni(f, "Stringi", "rokapakreisi", "nekas"));
-        add(ReadIni(f, "Stringi", "rokapalabi", "nekas"));
-        for (int k = 1; k <= 7; ++k) add(ReadIni(f, "Stringi", "slp" + std::to_string(k), ""));
-        add(ReadIni(f, "Stringi", "bruna", "nekas"));
+        testing_support::addSavedItems(count, [](const std::string& section, const std::string& key, const std::string& deflt) {
+            return ReadIni(pamati::saveFilePath, section, key, deflt);
+        });
         addWorld(count);
         return count;
     }

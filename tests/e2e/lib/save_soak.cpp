@@ -16,7 +16,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <random>
@@ -32,12 +31,19 @@
 #include "Tirgus.h"
 #include "files.h"
 #include "forms.h"
+#include "game_start.h"
+#include "item_count.h"
 #include "pamati.h"
 #include "soma.h"
 #include "sound.h"
+#include "test_files.h"
 
 namespace fs = std::filesystem;
 using forms::the;
+using testing_support::addSavedItems;
+using testing_support::describe;
+using testing_support::isItem;
+using testing_support::Items;
 
 namespace {
 
@@ -52,16 +58,9 @@ public:
 
     void start() {
         forms::Application& app = forms::Application::instance();
-        app.reset();
-        platform::setSound(std::make_unique<platform::RecordingSound>());
-        pamati::resetGameWideVariables();
+        testing_support::freshGame(app);
         app.msgBoxResponder = [](const forms::MsgBoxInfo&) { return forms::vbOK; };
-        app.onCloseRequest = [&app] {
-            if (app.isLoaded<SKATS>()) the<SKATS>().leaveScreensForExit();
-            if (!forms::Unload<SKATS>(forms::vbFormControlMenu)) return;
-            if (!forms::Unload<FONS>(forms::vbFormControlMenu)) return;
-            app.quit();
-        };
+        testing_support::closeAsTheProgram(app);
         app.dispatch([] { the<FONS>(); });
         app.dispatch([] { the<FONS>().Show(); });
         the<PT>().Veiklihba.Caption = "5";  // five hidden pockets
@@ -237,10 +236,7 @@ void fault(const std::string& what) {
 // Reads a file as the game writes it; a line that is no section, key or comment is a fault.
 Ini parse(const fs::path& file) {
     Ini ini;
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    const std::string text = ss.str();
+    const std::string text = testing_support::readFile(file);
     if (!text.empty() && text.back() != '\n') fault(file.filename().string() + ": ends in the middle of a line");
     std::istringstream lines(text);
     std::string line, section;
@@ -274,10 +270,6 @@ std::string value(const Ini& ini, const std::string& section, const std::string&
     return k == s->second.end() ? deflt : k->second;
 }
 
-bool isItem(const std::string& id) {
-    return !id.empty() && id != "nekas" && id != "pavahrs" && id != "meistars" && id != "zaglis";
-}
-
 struct World {
     std::map<std::string, Ini> files;  // by file name
     std::string save, chests, creatures;
@@ -298,22 +290,20 @@ World read(const fs::path& dir) {
     return w;
 }
 
-std::map<std::string, int> items(World& w) {
-    std::map<std::string, int> count;
-    auto add = [&count](const std::string& id) {
-        if (isItem(id)) ++count[id];
-    };
+Items items(World& w) {
+    Items count;
     if (w.files.count(w.save)) {
         const Ini& s = w.files[w.save];
-        for (int i = 0; i < soma::kListEntries; ++i) add(value(s, "Somas_saturs", "kabata " + std::to_string(i), "nekas"));
-        add(value(s, "Stringi", "rokapakreisi", "nekas"));
-        add(value(s, "Stringi", "rokapalabi", "nekas"));
-        for (int k = 1; k <= 7; ++k) add(value(s, "Stringi", "slp" + std::to_string(k), ""));
-        add(value(s, "Stringi", "bruna", "nekas"));
+        addSavedItems(count, [&s](const std::string& section, const std::string& key, const std::string& deflt) {
+            return value(s, section, key, deflt);
+        });
     }
     for (const auto& [name, key] : {std::pair{w.chests, std::string("veeta")}, std::pair{w.creatures, std::string("vieta")}})
         for (const auto& [section, keys] : w.files[name].sections)
-            for (int k = 1; k <= 8; ++k) add(value(w.files[name], section, key + std::to_string(k), "nekas"));
+            for (int k = 1; k <= 8; ++k) {
+                const std::string id = value(w.files[name], section, key + std::to_string(k), "nekas");
+                if (isItem(id)) ++count[id];
+            }
     return count;
 }
 
@@ -322,12 +312,6 @@ double money(World& w) {
     for (const auto& [section, keys] : w.files[w.creatures].sections)
         if (keys.count("nauda")) total += pamati::LenientNumber(keys.at("nauda"));
     return total;
-}
-
-std::string describe(const std::map<std::string, int>& m) {
-    std::string s;
-    for (const auto& [id, n] : m) s += id + " x" + std::to_string(n) + " ";
-    return s;
 }
 
 int check(const fs::path& dir, const fs::path& pristineDir) {
