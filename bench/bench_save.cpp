@@ -5,8 +5,7 @@
 #include "bench_folder.h"
 #include "files.h"
 #include "forms.h"
-#include "pamati.h"
-#include "sound.h"
+#include "game_start.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,9 +28,7 @@ public:
 void BM_EscSave_Demo(benchmark::State& state) {
     DemoFolder folder;
     forms::Application& app = forms::Application::instance();
-    app.reset();
-    platform::setSound(std::make_unique<platform::RecordingSound>());
-    pamati::resetGameWideVariables();
+    testing_support::freshGame(app);
     app.dispatch([] { forms::the<FONS>(); });
     SKATS& skats = forms::the<SKATS>();
     for (auto _ : state) {

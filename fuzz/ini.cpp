@@ -4,19 +4,19 @@
 // refuse leaves the file as it was.
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 
 #include "INISprt.h"
 #include "files.h"
-#include "scratch_folder.h"
 #include "ini_document.h"
+#include "scratch_folder.h"
+#include "test_files.h"
 
 namespace {
 
+std::optional<testing_support::TempDir> scratch;
 std::filesystem::path folder;
 
 std::string next(std::string_view& rest) {
@@ -26,20 +26,13 @@ std::string next(std::string_view& rest) {
     return part;
 }
 
-std::string fileText(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    folder = scratchFolder() / ("tuvolk-fuzz-ini-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
+    scratch.emplace("tuvolk-fuzz-ini-", scratchFolder());  // removed at the end
+    folder = scratch->path();
+    if (folder.empty()) std::exit(2);
     platform::setProgramFolder(folder);
-    std::atexit([] { std::error_code ec; std::filesystem::remove_all(folder, ec); });
     return 0;
 }
 
@@ -51,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (IniDocument(content).text() != content) std::abort();
 
     const std::filesystem::path file = folder / "data.ini";
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << content;
+    testing_support::writeFile(file, content);
     const std::string dataPath = platform::programFolderText() + "\\DATA.ini";
     (void)ReadIni(dataPath, section, key, "none");
 
@@ -61,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                          key.find_first_of("\r\n=") != std::string::npos ||
                          (!k.empty() && (k.front() == '[' || k.front() == ';'));
     if (refused) {
-        if (fileText(file) != content) std::abort();
+        if (testing_support::readFile(file) != content) std::abort();
         return 0;
     }
     if (trimIniBlanks(section).empty() || k.empty()) return 0;
@@ -72,6 +65,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (expected.size() > 254) return 0;
     if (ReadIni(dataPath, section, key, "\x01missing") != expected) std::abort();
     // And as a fresh reader of the file sees it.
-    if (IniDocument(fileText(file)).find(section, key).value_or("\x01missing") != expected) std::abort();
+    if (IniDocument(testing_support::readFile(file)).find(section, key).value_or("\x01missing") != expected) std::abort();
     return 0;
 }

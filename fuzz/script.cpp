@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,32 +18,26 @@
 #include "FONS.h"
 #include "SKATS.h"
 #include "files.h"
-#include "scratch_folder.h"
 #include "forms.h"
-#include "pamati.h"
-#include "sound.h"
+#include "game_files.h"
+#include "game_start.h"
+#include "scratch_folder.h"
+#include "test_files.h"
 
 namespace {
 
+std::optional<testing_support::TempDir> scratch;
 std::filesystem::path folder;
 
 void write(const std::string& name, const std::string& text) {
-    std::string crlf;
-    for (char c : text) {
-        if (c == '\n') crlf += '\r';
-        crlf += c;
-    }
-    std::ofstream(folder / name, std::ios::binary) << crlf;
+    testing_support::writeFile(folder / name, testing_support::crlf(text));
 }
 
 void writeGame() {
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
     std::filesystem::create_directories(folder);
-    write("index.tvk", "[index]\nindex=speele.tvk\n");
-    write("speele.tvk",
-          "[index]\ngalv_dat=galv.dat\nbuut_dat=buut.dat\nkast_dat=kast.dat\nrunas_dat=runas.dat\n"
-          "prieks=prieks.dat\nskats=sakums\n[current]\nsinifile=spele\n");
+    testing_support::writeIndexFiles(folder);
     write("galv.dat",
           "[maini]\nmaini=mainigie\n[sakums]\nbilde=skats.bmp\ndaudzums=0\nsakumskom0=[T]=1\n"
           "[otrs]\nbilde=skats.bmp\ndaudzums=0\nsakumskom0=[T]=[T]+2\n");
@@ -51,10 +45,7 @@ void writeGame() {
     write("buut.dat", "[vilks]\nsuga=zvers\nnauda=5\n");
     write("kast.dat", "[lade]\nslots1=nazis\n");
     write("runas.dat", "[vilks]\nrinda=Sveiks\n");
-    // A 1 x 1 picture.
-    const char bmp[] = "BM\x3a\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\x01\0\0\0\x01\0\0\0\x01\0\x18\0\0\0\0\0"
-                       "\x04\0\0\0\x13\x0b\0\0\x13\x0b\0\0\0\0\0\0\0\0\0\0\x20\x40\x60\0";
-    std::ofstream(folder / "skats.bmp", std::ios::binary).write(bmp, sizeof bmp - 1);
+    testing_support::writeFile(folder / "skats.bmp", testing_support::bmpBytes(1));
 }
 
 }  // namespace
@@ -67,8 +58,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         if (::setgroups(1, &none) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) std::exit(2);
         ::prctl(PR_SET_DUMPABLE, 1);  // the leak checker stops the process's threads at exit
     }
-    folder = scratchFolder() / ("tuvolk-fuzz-script-" + std::to_string(::getpid()));
-    std::atexit([] { std::error_code ec; std::filesystem::remove_all(folder, ec); });
+    scratch.emplace("tuvolk-fuzz-script-", scratchFolder());  // removed at the end
+    folder = scratch->path();
+    if (folder.empty()) std::exit(2);
     return 0;
 }
 
@@ -84,15 +76,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     writeGame();
     platform::setProgramFolder(folder);
     auto& app = forms::Application::instance();
-    app.reset();
-    platform::setSound(std::make_unique<platform::RecordingSound>());
-    pamati::resetGameWideVariables();
+    testing_support::freshGame(app);
     app.dispatch([] { forms::the<FONS>(); });
     if (!app.ended()) {
         SKATS& s = forms::the<SKATS>();
-        s.Komandu_liste.Clear();
-        for (const auto& l : lines) s.Komandu_liste.AddItem(l);
-        pamati::commandListLoaded = true;
+        testing_support::loadScript(s, lines);
         app.dispatch([&s] { s.Hvaloda(); });
     }
     for (int step = 0; step < 10 && !app.ended(); ++step) app.advance(100);
