@@ -72,9 +72,7 @@ e2e_show_if_failed "$dir"
 
 # --- the intro ---
 start_x
-show="$E2E_TMP/show"
-mkdir -p "$show"
-cp -r "$E2E_SRC/data/intro/." "$show/"
+show=$(e2e_intro_show)
 ( cd "$show" && exec env SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy \
     "$E2E_BIN/intro" > "$show/.stdout" 2> "$show/.stderr" ) &
 intro=$!

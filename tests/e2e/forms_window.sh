@@ -16,9 +16,9 @@ if [[ -z ${E2E_IN_XVFB:-} ]]; then
 fi
 e2e_need_x "$0" "$@"
 
-BIN=$1
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
+e2e_setup "$@"
+BIN=$E2E_BIN
+WORK=$E2E_TMP
 LOG=$WORK/events.log
 export SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy
 

@@ -4,8 +4,7 @@
 # file cannot be written, the program says so and ends with status 1.
 set -euo pipefail
 source "$(dirname "$0")/lib/harness.sh"   # the waiting helpers
-bin=$(cd "$1" && pwd); src=$(cd "$2" && pwd)
-root=$(mktemp -d); trap 'rm -rf "$root"' EXIT
+e2e_setup "$@"
 
 # Waits until the process catches the signal (its handler is in place), up to the harness's
 # generous limit; fails at once when the process has ended.
@@ -21,10 +20,10 @@ caught() { # pid signal-number
 
 # One run: the signal to send, the exit status wanted, and "writable" or "blocked" for the file.
 run_case() { # name signal status file
-    local name=$1 sig=$2 want=$3 file=$4 work="$root/$1" pid status=0
-    mkdir -p "$work"; cp -r "$src/data/intro/." "$work/"
+    local name=$1 sig=$2 want=$3 file=$4 work pid status=0
+    work=$(e2e_intro_show "$name")
     [[ $file == blocked ]] && mkdir "$work/timeline.txt"  # a folder in the file's place
-    ( cd "$work" && exec env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$bin/intro" 2>"$work/stderr.txt" ) &
+    ( cd "$work" && exec env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$E2E_BIN/intro" 2>"$work/stderr.txt" ) &
     pid=$!
     if ! wait_caught "$pid" "$(kill -l "$sig")"; then
         echo "$name: intro ended or never caught SIG$sig"; cat "$work/stderr.txt"; exit 1

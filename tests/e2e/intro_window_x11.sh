@@ -10,8 +10,7 @@ if [[ -z ${E2E_IN_XVFB:-} ]]; then
     done
 fi
 e2e_need_x "$0" "$@"
-bin=$(cd "$1" && pwd); src=$(cd "$2" && pwd)
-root=$(mktemp -d); trap 'rm -rf "$root"' EXIT
+e2e_setup "$@"
 
 # Sets wid to the intro's window once it shows something other than black at its middle.
 showing() {
@@ -25,9 +24,9 @@ showing() {
 
 # One run: how the window goes away (an xdotool command on the window).
 run_case() { # name xdotool-command
-    local name=$1 how=$2 work="$root/$1" pid wid status=0 i
-    mkdir -p "$work"; cp -r "$src/data/intro/." "$work/"
-    ( cd "$work" && exec env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$bin/intro" 2>"$work/stderr.txt" ) &
+    local name=$1 how=$2 work pid wid status=0 i
+    work=$(e2e_intro_show "$name")
+    ( cd "$work" && exec env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$E2E_BIN/intro" 2>"$work/stderr.txt" ) &
     pid=$!
     # The window, once it shows the show's first picture.
     wid=

@@ -1,6 +1,7 @@
 # Shared helpers for the end-to-end scripts: a fresh game folder per run, the real binary run
 # headless or under a private X server, and checks on the raw INI text it leaves behind.
-# Source it, then call e2e_init "$@" with the <bin dir> <source dir> arguments.
+# Source it, then call e2e_init "$@" with the <bin dir> <source dir> arguments (e2e_setup "$@"
+# where the script runs no game).
 #
 # No step sleeps a fixed time: each waits for its effect (a file line, a window, a picture on
 # screen, the game going quiet after the input) with a generous limit, so the scripts hold on a
@@ -10,12 +11,18 @@ set -uo pipefail
 
 E2E_FAILS=0
 
-e2e_init() {
+# The bin and source folders, and a fresh work folder E2E_TMP, removed at the end.
+e2e_setup() { # bin-dir source-dir
     E2E_BIN=$(cd "$1" && pwd)
     E2E_SRC=$(cd "$2" && pwd)
     E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/tuvolk-e2e.XXXXXX")
     E2E_PIDS=()
     trap e2e_cleanup EXIT
+}
+
+# As e2e_setup, for a script that runs the game.
+e2e_init() { # bin-dir source-dir
+    e2e_setup "$@"
     if [[ ! -x "$E2E_BIN/Tuvolk" ]]; then
         echo "FATAL: $E2E_BIN/Tuvolk is missing" >&2
         exit 1
@@ -155,6 +162,14 @@ e2e_demo_world() {
     mkdir -p "$dir"
     cp -r "$E2E_SRC/data/demo/." "$dir/"
     cp "$E2E_BIN/Tuvolk" "$dir/Tuvolk"
+    echo "$dir"
+}
+
+# A fresh copy of the intro's show, to run the intro in; prints the folder.
+e2e_intro_show() { # [name]
+    local dir="$E2E_TMP/${1:-show}"
+    mkdir -p "$dir"
+    cp -r "$E2E_SRC/data/intro/." "$dir/"
     echo "$dir"
 }
 
