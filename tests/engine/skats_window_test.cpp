@@ -321,15 +321,9 @@ TEST_F(SkatsWindow, F1StartsTheHerosConversationFromItsRootEachTime) {
 
 class SkatsClosing : public SkatsWindow {
 protected:
-    std::filesystem::path oldCwd;
     void SetUp() override {
         SkatsWindow::SetUp();
-        oldCwd = std::filesystem::current_path();
-        std::filesystem::current_path(dir);
-    }
-    void TearDown() override {
-        std::filesystem::current_path(oldCwd);
-        SkatsWindow::TearDown();
+        enterProgramFolder();
     }
     void writeBatch() {
         std::ofstream(dir / "stopsnd.bat", std::ios::binary) << "#!/bin/sh\necho ran >> bat.txt\n";

@@ -166,15 +166,9 @@ TEST_F(Startup, WithoutIndexFilesThePictureLoadEndsTheProgram) {
 
 class StopSound : public Startup {
 protected:
-    std::filesystem::path before;
     void SetUp() override {
         Startup::SetUp();
-        before = std::filesystem::current_path();
-        std::filesystem::current_path(dir);
-    }
-    void TearDown() override {
-        std::filesystem::current_path(before);
-        Startup::TearDown();
+        enterProgramFolder();
     }
 };
 

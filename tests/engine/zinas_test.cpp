@@ -200,15 +200,9 @@ TEST_F(MessagePanel, AGrownPanelStaysOnTheStretchedCloud) {
 
 class Sounds : public WorldView {
 protected:
-    std::filesystem::path was;
     void SetUp() override {
         WorldView::SetUp();
-        was = std::filesystem::current_path();
-        std::filesystem::current_path(dir);  // "kl.wav" is looked for in the current folder
-    }
-    void TearDown() override {
-        std::filesystem::current_path(was);
-        WorldView::TearDown();
+        enterProgramFolder();  // "kl.wav" is looked for in the current folder
     }
 };
 

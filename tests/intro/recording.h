@@ -131,22 +131,19 @@ public:
 class ShowFolder {
 public:
     ShowFolder() {
-        old_ = std::filesystem::current_path();
-        std::filesystem::current_path(dir());
         for (int n = 1; n <= 24; ++n) touch("att/bilde" + std::to_string(n) + ".dib");
         for (int n = 1; n <= 2; ++n) touch("att/debess" + std::to_string(n) + ".dib");
         for (int n = 1; n <= 8; ++n) touch("att/Vilp/krit" + std::to_string(n) + ".dib");
         for (int n = 1; n <= 4; ++n) touch("att/maakonji/maakon" + std::to_string(n) + ".dib");
         touch("skana/w13.wav");
     }
-    ~ShowFolder() { std::filesystem::current_path(old_); }
     static void touch(const std::filesystem::path& p) { testing_support::writeFile(p, "x"); }
     static void remove(const std::filesystem::path& p) { std::filesystem::remove(p); }
     const std::filesystem::path& dir() const { return folder_.path(); }
 
 private:
     testing_support::TempDir folder_{"intro_test_"};
-    std::filesystem::path old_;
+    testing_support::InDir inFolder_{folder_.path()};
 };
 
 // A loaded show with recording backends; frames per show second fixed.

@@ -17,16 +17,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using testing_support::InDir;
 using testing_support::readFile;
 using testing_support::TempDir;
 using testing_support::writeFile;
-
-// Changes the current folder for a scope.
-struct InDir {
-    explicit InDir(const fs::path& p) : old(fs::current_path()) { fs::current_path(p); }
-    ~InDir() { fs::current_path(old); }
-    fs::path old;
-};
 
 }  // namespace
 

@@ -31,9 +31,14 @@ protected:
         sound = testing_support::freshGame(app);
     }
     void TearDown() override {
+        inFolder_.reset();
         app.reset();
         folder_.reset();
     }
+
+    // The program folder as the current folder too, until the test ends: the game looks for
+    // some files there and starts programs there.
+    void enterProgramFolder() { inFolder_.emplace(dir); }
 
     // Between the cases of one test: the application and the game-wide variables afresh, the
     // program folder empty.
@@ -62,4 +67,5 @@ protected:
 
 private:
     std::optional<testing_support::TempDir> folder_;
+    std::optional<testing_support::InDir> inFolder_;
 };

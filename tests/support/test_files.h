@@ -36,6 +36,23 @@ private:
     std::filesystem::path path_;
 };
 
+// The current folder changed for a scope, and changed back at its end.
+class InDir {
+public:
+    explicit InDir(const std::filesystem::path& folder) : old_(std::filesystem::current_path()) {
+        std::filesystem::current_path(folder);
+    }
+    ~InDir() {
+        std::error_code ec;
+        std::filesystem::current_path(old_, ec);
+    }
+    InDir(const InDir&) = delete;
+    InDir& operator=(const InDir&) = delete;
+
+private:
+    std::filesystem::path old_;
+};
+
 // The text with each "\n" made CRLF, as the game's data files have their lines.
 inline std::string crlf(const std::string& text) {
     std::string out;
