@@ -17,13 +17,7 @@ class WorldView : public GameWorld {
 protected:
     void SetUp() override {
         GameWorld::SetUp();
-        pamati::mainDataFilePath = path("galv.dat");
-        pamati::creaturesFilePath = path("buut.dat");
-        pamati::chestsFilePath = path("kast.dat");
-        pamati::dialogueFilePath = path("runa.dat");
-        pamati::itemsFilePath = path("lietas.dat");
-        pamati::saveFilePath = path("spele.sag");
-        pamati::saveCopyFilePath = path("spele.sag");
+        setDataPaths("runa.dat", "lietas.dat");
         pamati::readingSpeed = 69;
         writePicture("v.bmp");
     }
@@ -56,11 +50,7 @@ protected:
     }
     std::string bagEntry(int i) { return forms::the<soma>().saraksts.List(i); }
 
-    forms::Label& sheet(const char* name) {
-        auto* l = dynamic_cast<forms::Label*>(forms::the<PT>().findControl(name));
-        if (!l) throw std::runtime_error(std::string("no sheet label ") + name);
-        return *l;
-    }
+    forms::Label& sheet(const char* name) { return sheetLabel(name); }
 
     // Runs one world command as the interpreter would, on a whole line.
     void command(void (SKATS::*kom)(), const std::string& keyword, const std::string& line) {

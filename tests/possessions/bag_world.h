@@ -40,12 +40,7 @@ protected:
         write("galv.dat", mainData);
         write("prieks.dat", items);
         if (!save.empty()) write("spele.sag", save);
-        pamati::saveFilePath = pamati::saveCopyFilePath = path("spele.sag");
-        pamati::mainDataFilePath = path("galv.dat");
-        pamati::itemsFilePath = path("prieks.dat");
-        pamati::creaturesFilePath = path("buut.dat");
-        pamati::chestsFilePath = path("kast.dat");
-        pamati::dialogueFilePath = path("runas.dat");
+        setDataPaths("runas.dat", "prieks.dat");
         FONS& fons = forms::the<FONS>();
         fons.rokaKreisah.Caption = ReadIni(pamati::saveFilePath, "Stringi", "rokapakreisi", "nekas");
         fons.rokaLabah.Caption = ReadIni(pamati::saveFilePath, "Stringi", "rokapalabi", "nekas");

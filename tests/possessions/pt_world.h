@@ -1,7 +1,6 @@
 #pragma once
 // The character sheet shown at the top left of the screen, pressed and hovered through the forms
 // layer as a player would.
-#include <stdexcept>
 #include <string>
 
 #include "PT.h"
@@ -21,11 +20,7 @@ protected:
         return pt;
     }
 
-    forms::Label& label(const std::string& name) {
-        auto* l = dynamic_cast<forms::Label*>(sheet().findControl(name));
-        if (!l) throw std::runtime_error("no sheet label " + name);
-        return *l;
-    }
+    forms::Label& label(const std::string& name) { return sheetLabel(name); }
 
     void press(const forms::Control& c, int button = forms::vbLeftButton) {
         shownSheet();

@@ -5,8 +5,10 @@
 
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
+#include "PT.h"
 #include "files.h"
 #include "forms.h"
 #include "game_files.h"
@@ -55,11 +57,28 @@ protected:
     bool exists(const std::string& name) const { return std::filesystem::exists(dir / name); }
     // The data path of a file in the program folder, as the game builds it.
     std::string path(const std::string& name) const { return platform::programFolderText() + "\\" + name; }
+    // The data files' paths as the start-up takes them from the world file: galv.dat, buut.dat,
+    // kast.dat, the given talks' and items' files, and the save spele.sag (its copy too).
+    void setDataPaths(const std::string& dialogues, const std::string& items) {
+        pamati::mainDataFilePath = path("galv.dat");
+        pamati::creaturesFilePath = path("buut.dat");
+        pamati::chestsFilePath = path("kast.dat");
+        pamati::dialogueFilePath = path(dialogues);
+        pamati::itemsFilePath = path(items);
+        pamati::saveFilePath = pamati::saveCopyFilePath = path("spele.sag");
+    }
 
     // index.tvk and the world file it names (see testing_support::writeIndexFiles).
     void writeIndexFiles(const std::string& worldFile = "speele.tvk") { testing_support::writeIndexFiles(dir, worldFile); }
     // A picture width x 1 pixels, enough for a view to be entered or an item told apart.
     void writePicture(const std::string& name, int width = 1) { testing_support::writeFile(dir / name, bmpBytes(width)); }
+
+    // A label of the character sheet, by its name.
+    static forms::Label& sheetLabel(const std::string& name) {
+        auto* l = dynamic_cast<forms::Label*>(forms::the<PT>().findControl(name));
+        if (!l) throw std::runtime_error("no sheet label " + name);
+        return *l;
+    }
 
     // Screen twips of a control's centre, where a player would press it.
     static int centreX(const forms::Control& c) { return c.parent().Left + c.formLeft() + c.Width / 2; }
