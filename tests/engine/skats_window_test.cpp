@@ -330,11 +330,14 @@ protected:
         std::filesystem::permissions(dir / "stopsnd.bat", std::filesystem::perms::owner_all,
                                      std::filesystem::perm_options::add);
     }
+    // The batch file runs on its own; its one line is complete once the line break is there.
     std::string waitFor(const char* name) {
-        for (int i = 0; i < 200 && !exists(name); ++i)
+        std::string text;
+        for (int i = 0; i < 3000; ++i) {
+            if (exists(name) && !(text = read(name)).empty() && text.back() == '\n') break;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        return read(name);
+        }
+        return text;
     }
 };
 
