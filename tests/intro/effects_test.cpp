@@ -1,12 +1,12 @@
 // The fading text, the logo fades, the clouds and the falling figure, frame by frame.
+#include "cases.h"
 #include "recording.h"
 
 namespace introtest {
 
 using EffectsTest = ShowFixture;
 
-struct FadeCase {
-    const char* name;
+struct FadeCase : cases::Named {
     int mode;
     int channel;   // start of all three channels
     int step;
@@ -45,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FadeCase{"LightTextToWhite", TextLight, 0, 2, 128, 255, false},
                       FadeCase{"LightTextFadeOutToBlack", TextLight, 255, -2, 128, 0, true},
                       FadeCase{"BackgroundFadeToBlack", TextBackground, 255, -3, 85, 0, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    cases::byName);
 
 TEST_F(EffectsTest, DarkTextIsDrawnFromItsFirstFrameAndEndsWhenWhite) {
     show.FormCreate();

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "cases.h"
 #include "frame_pacer.h"
 
 namespace {
@@ -11,8 +12,7 @@ using intro::FramePacer;
 using Clock = FramePacer::Clock;
 using namespace std::chrono;
 
-struct PacingCase {
-    const char* name;
+struct PacingCase : cases::Named {
     bool vsyncAvailable;
     double presentEveryMs;  // how long each present takes to return while it waits for the display
     FramePacer::Mode expected;
@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(Displays, FramePacerTest,
                                            PacingCase{"Display75Hz", true, 1000.0 / 75, FramePacer::Mode::Timer},
                                            PacingCase{"Display50Hz", true, 1000.0 / 50, FramePacer::Mode::Timer},
                                            PacingCase{"NoVsyncAtAll", false, 0.5, FramePacer::Mode::Timer}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         cases::byName);
 
 TEST(FramePacer, DisplayThatStopsPacingHandsOverToTheTimer) {
     FramePacer pacer(true);

@@ -1,3 +1,4 @@
+#include "cases.h"
 #include "sound.h"
 #include "test_files.h"
 
@@ -131,8 +132,7 @@ struct RestStep {
     bool deviceOpen = true;
 };
 
-struct RestCase {
-    const char* name;
+struct RestCase : cases::Named {
     std::vector<RestStep> steps;
     const char* calls;  // all calls the device saw, in order
 };
@@ -205,7 +205,7 @@ TEST_P(Resting, Sequence) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sound, Resting, ::testing::ValuesIn(restCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         cases::byName);
 
 TEST(Sound, RestingDeviceThatCannotOpen) {
     auto owned = std::make_unique<platform::RecordingSound>();

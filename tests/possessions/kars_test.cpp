@@ -3,10 +3,10 @@
 // and the write-backs of both sides.
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
 
 #include "INISprt.h"
+#include "cases.h"
 #include "kars_world.h"
 
 namespace {
@@ -19,16 +19,13 @@ const char* const kWolf =
 
 // ---------------------------------------------------------------- the creature's weapon
 
-struct WeaponCase {
-    const char* name;
+struct WeaponCase : cases::Named {
     const char* body;
     const char* weapon;
     const char* slot;
     int strength;
     int sword;
 };
-
-void PrintTo(const WeaponCase& c, std::ostream* os) { *os << c.name; }
 
 class FightWeapon : public KarsWorld, public ::testing::WithParamInterface<WeaponCase> {};
 
@@ -54,18 +51,15 @@ INSTANTIATE_TEST_SUITE_P(
         WeaponCase{"ArmourIsNoWeapon", "prasme=Bru\nvieta 1=bruna_dzelzs\n", "", "", 0, 0},
         WeaponCase{"StrengthDefaultsToTwo", "prasme=Zob\nvieta 3=akmens\n", "akmens", " 3", 2, 0},
         WeaponCase{"FullArtNameGivesALevelAndNoWeapon", "prasme=Zobens\npr_liimenis=4\nvieta 1=zobensA\n", "", "", 0, 4}),
-    [](const auto& info) { return std::string(info.param.name); });
+    cases::byName);
 
 // ---------------------------------------------------------------- turns
 
-struct TurnCase {
-    const char* name;
+struct TurnCase : cases::Named {
     const char* playerAgility;
     const char* playerSenses;
     const char* turns;  // who attacks, one letter an attack: O opponent, P player
 };
-
-void PrintTo(const TurnCase& c, std::ostream* os) { *os << c.name; }
 
 class FightTurns : public KarsWorld, public ::testing::WithParamInterface<TurnCase> {};
 
@@ -87,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TurnCase{"SlowerPlayerGetsEverySixthTurn", "2", "2", "OOOOPOOOOOPOOOOOP"},
                       TurnCase{"EqualPlayerKeepsTheTurnOnceHeHasIt", "3", "3", "OOOOPPPPPP"},
                       TurnCase{"FasterPlayerAlwaysAttacks", "4", "3", "PPPPP"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    cases::byName);
 
 TEST_F(KarsWorld, TheTimerStartsOneAttackASecondAfterTheWindowOpensAndTheNextWaitsForAClick) {
     creature("vilks", kWolf);
@@ -143,15 +137,12 @@ TEST_F(KarsWorld, TheStreakHoldsAtItsLimitAndThePlayerKeepsTheTurn) {
 
 // ---------------------------------------------------------------- the hand a button chooses
 
-struct ButtonCase {
-    const char* name;
+struct ButtonCase : cases::Named {
     int button;
     bool onPicture;
     const char* attackItem;
     bool attacks;
 };
-
-void PrintTo(const ButtonCase& c, std::ostream* os) { *os << c.name; }
 
 class FightButtons : public KarsWorld, public ::testing::WithParamInterface<ButtonCase> {};
 
@@ -174,20 +165,17 @@ INSTANTIATE_TEST_SUITE_P(
                       ButtonCase{"MiddleOnPicture", forms::vbMiddleButton, true, "", false},
                       ButtonCase{"RightOnBackground", forms::vbRightButton, false, "cirvis", false},
                       ButtonCase{"MiddleOnBackground", forms::vbMiddleButton, false, "", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    cases::byName);
 
 // ---------------------------------------------------------------- hit chance and damage
 
-struct DamageCase {
-    const char* name;
+struct DamageCase : cases::Named {
     const char* opponent;
     const char* before;  // the item of an earlier attack, or ""
     const char* item;
     int hitChance;
     int damage;
 };
-
-void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
 
 class FightDamage : public KarsWorld, public ::testing::WithParamInterface<DamageCase> {};
 
@@ -223,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DamageCase{"FirearmsKeepTheLastDamage", "tukshs", "cirvis", "plinte", 403, 50},
                       DamageCase{"OtherCategoryUsesClubAndKeepsTheDamage", "tukshs", "cirvis", "burviba", 404, 50},
                       DamageCase{"PlayerStrikesWithTheCreaturesWeaponStrength", "bruninieks", "", "bezkat", 401, 47}),
-    [](const auto& info) { return std::string(info.param.name); });
+    cases::byName);
 
 TEST_F(KarsWorld, SixteenBitResultsHoldAtTheRangeEdge) {
     creature("tukshs", "");
@@ -239,8 +227,7 @@ TEST_F(KarsWorld, SixteenBitResultsHoldAtTheRangeEdge) {
 
 // ---------------------------------------------------------------- knock-down
 
-struct KnockCase {
-    const char* name;
+struct KnockCase : cases::Named {
     const char* item;
     const char* club;
     const char* hands;
@@ -248,8 +235,6 @@ struct KnockCase {
     bool knocked;
     int damage;
 };
-
-void PrintTo(const KnockCase& c, std::ostream* os) { *os << c.name; }
 
 class FightKnockDown : public KarsWorld, public ::testing::WithParamInterface<KnockCase> {};
 
@@ -277,7 +262,7 @@ INSTANTIATE_TEST_SUITE_P(
                       KnockCase{"HandsTwelveKnockDownWithNot", "duure", "0", "12", "0", true, 135},
                       KnockCase{"HandsSevenDoNot", "duure", "0", "7", "0", false, 135},
                       KnockCase{"ClubTwelveWithoutTheSpecial", "zobensA", "12", "0", "0", false, 360}),
-    [](const auto& info) { return std::string(info.param.name); });
+    cases::byName);
 
 // ---------------------------------------------------------------- reaction pictures
 
@@ -293,13 +278,10 @@ protected:
     }
 };
 
-struct PictureCase {
-    const char* name;
+struct PictureCase : cases::Named {
     const char* opponentAgility;
     int width;
 };
-
-void PrintTo(const PictureCase& c, std::ostream* os) { *os << c.name; }
 
 class FightReaction : public FightPicture, public ::testing::WithParamInterface<PictureCase> {};
 
@@ -318,7 +300,7 @@ TEST_P(FightReaction, FollowsTheKindTheItemTheResultAndTheDraw) {
 
 INSTANTIATE_TEST_SUITE_P(Results, FightReaction,
                          ::testing::Values(PictureCase{"Hit", "0", 12}, PictureCase{"Miss", "30", 22}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         cases::byName);
 
 TEST_F(FightPicture, AMissingPictureKeepsTheLastOne) {
     creature("vilks", "suga=vilks\n");
@@ -335,15 +317,12 @@ TEST_F(FightPicture, AMissingPictureKeepsTheLastOne) {
 
 // ---------------------------------------------------------------- flight
 
-struct FlightCase {
-    const char* name;
+struct FlightCase : cases::Named {
     const char* playerAgility;
     const char* playerSenses;
     int attacksFirst;
     bool fled;
 };
-
-void PrintTo(const FlightCase& c, std::ostream* os) { *os << c.name; }
 
 class FightFlight : public KarsWorld, public ::testing::WithParamInterface<FlightCase> {};
 
@@ -369,7 +348,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FlightCase{"AgileEnough", "3", "9", 1, true},
                       FlightCase{"TooSlowDecidesAgain", "1", "9", 1, false},
                       FlightCase{"NotOnTheOpponentsTurn", "2", "2", 0, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    cases::byName);
 
 TEST_F(KarsWorld, AfterAFlightTheNextFightStartsAfresh) {
     creature("vilks", kWolf);
@@ -434,15 +413,12 @@ const forms::Form* frontForm() {
 }
 
 // A press on a bag control with a button, or, without a control, a typed key.
-struct BagActionCase {
-    const char* name;
+struct BagActionCase : cases::Named {
     forms::Control& (*control)(soma& bag);
     int button;
     int key;
     bool backToFight;
 };
-
-void PrintTo(const BagActionCase& c, std::ostream* os) { *os << c.name; }
 
 class FightBagActions : public KarsWorld, public ::testing::WithParamInterface<BagActionCase> {};
 
@@ -487,7 +463,7 @@ INSTANTIATE_TEST_SUITE_P(
         BagActionCase{"Space", nullptr, 0, forms::vbKeySpace, true},
         BagActionCase{"PageArrow", [](soma& b) -> forms::Control& { return b.bultaL; }, kLeft, 0, false},
         BagActionCase{"OtherKey", nullptr, 0, 'S', false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    cases::byName);
 
 // A field that covers the whole view shows a message when the world view takes a click.
 TEST_F(KarsWorld, TheWorldViewBehindTheFightTakesNoneOfItsKeysOrClicks) {
@@ -572,14 +548,11 @@ TEST_F(KarsWorld, HealthSetBetweenAttacksStays) {
     EXPECT_EQ(k.DZ.Caption, "75");
 }
 
-struct PlayerHealthCase {
-    const char* name;
+struct PlayerHealthCase : cases::Named {
     const char* playerAgility;  // against the wolf's 3
     bool scriptOpener;
     int attacks;
 };
-
-void PrintTo(const PlayerHealthCase& c, std::ostream* os) { *os << c.name; }
 
 class FightPlayerHealth : public KarsWorld, public ::testing::WithParamInterface<PlayerHealthCase> {};
 
@@ -602,7 +575,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PlayerHealthCase{"PlayersSecondAttackInARow", "9", false, 2},
                       PlayerHealthCase{"AfterTheOpponentReadTheDesignHealth", "9", true, 2},
                       PlayerHealthCase{"AfterTheOpponentReadTheSheetsHealth", "2", false, 12}),
-    [](const auto& info) { return std::string(info.param.name); });
+    cases::byName);
 
 TEST_F(KarsWorld, AWindowMadeForAnotherCreatureNeverGivesItsWeaponToTheOpponent) {
     creature("lapsa", "prasme=Zob\nvieta 3=zobensC\n");
@@ -624,15 +597,12 @@ TEST_F(KarsWorld, AWindowMadeForAnotherCreatureNeverGivesItsWeaponToTheOpponent)
 
 // ---------------------------------------------------------------- the player as defender
 
-struct DefenderCase {
-    const char* name;
+struct DefenderCase : cases::Named {
     const char* agility;
     const char* senses;
     const char* health;
     int wantAgility, wantSenses, wantHealth;
 };
-
-void PrintTo(const DefenderCase& c, std::ostream* os) { *os << c.name; }
 
 class FightPlayerDefends : public KarsWorld, public ::testing::WithParamInterface<DefenderCase> {};
 
@@ -655,6 +625,6 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DefenderCase{"Numbers", "4", "5", "100", 4, 5, 100},
                       DefenderCase{"NoNumber", "abc", "5 x", "", 0, 5, 0},
                       DefenderCase{"OutOfRange", "99999", "-99999", "7.5", 32767, -32768, 8}),
-    [](const auto& info) { return std::string(info.param.name); });
+    cases::byName);
 
 }  // namespace

@@ -8,7 +8,6 @@
 
 #include <functional>
 #include <map>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,6 +17,7 @@
 #include "PT.h"
 #include "SKATS.h"
 #include "Tirgus.h"
+#include "cases.h"
 #include "item_count.h"
 #include "slot_world.h"
 
@@ -246,12 +246,9 @@ const std::map<std::string, std::function<void(SaveInvariant&)>>& steps() {
     return table;
 }
 
-struct Sequence {
-    const char* name;
+struct Sequence : cases::Named {
     std::vector<std::string> steps;
 };
-
-void PrintTo(const Sequence& s, std::ostream* os) { *os << s.name; }
 
 class SaveInvariants : public SaveInvariant, public ::testing::WithParamInterface<Sequence> {};
 
@@ -291,6 +288,6 @@ INSTANTIATE_TEST_SUITE_P(
         Sequence{"everything_over_restarts",
                  {"bag", "drawer1L", "space", "chest", "slot1L", "back", "close", "market", "slot1R", "yes",
                   "back", "bag", "pocketR", "throwL", "space", "escNo", "bag", "armourL", "close"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    cases::byName);
 
 }  // namespace

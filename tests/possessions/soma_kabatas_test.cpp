@@ -8,6 +8,7 @@
 
 #include "PT.h"
 #include "bag_world.h"
+#include "cases.h"
 #include "resources.h"
 
 namespace {
@@ -58,8 +59,7 @@ protected:
 
 // ---------------------------------------------------------------- armour
 
-struct ArmourCase {
-    const char* name;
+struct ArmourCase : cases::Named {
     const char *left, *right;
     const char* indicatorBefore;  // as a script may have written it
     std::vector<int> buttons;     // one press on the armour each
@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "nekas", "nekas", "zaljas_lapas", "0"},
         ArmourCase{"ATokenIsWornAndProtectsNothing", "nekas", "pavahrs", "0", {2},
                    "nekas", "nekas", "pavahrs", "0"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    cases::byName);
 
 // ---------------------------------------------------------------- hints
 
@@ -234,8 +234,7 @@ TEST_F(Pockets, BackArrowIsFullUnderThePointerAndPlainAwayFromIt) {
 
 // ---------------------------------------------------------------- pocket swaps
 
-struct PocketSwapCase {
-    const char* name;
+struct PocketSwapCase : cases::Named {
     int pocket, button;
     const char *tagBefore, *handBefore;  // the acting hand; the other holds "lieta4"
     const char *handAfter, *tagAfter;
@@ -280,7 +279,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A pocket never filled is empty: the hand is an empty hand, "nekas", like any other.
         PocketSwapCase{"NeverFilledGivesAnEmptyHand", 2, 1, "", "lieta3", "nekas", "lieta3"},
         PocketSwapCase{"NeverFilledWithAnEmptyHand", 3, 2, "", "nekas", "nekas", "nekas"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    cases::byName);
 
 TEST_F(Pockets, AHiddenPocketTakesNoPress) {
     openWith("nazis", "lieta4", "slp2=lieta3\n");

@@ -7,6 +7,7 @@
 
 #include "PT.h"
 #include "bag_world.h"
+#include "cases.h"
 #include "random.h"
 
 namespace {
@@ -75,8 +76,7 @@ void fixSecondDraw(int draw) {
 
 // ---------------------------------------------------------------- cooking
 
-struct CookCase {
-    const char* name;
+struct CookCase : cases::Named {
     char picture;  // the hand picture pressed
     int button;
     const char *left, *right, *skill, *experienceBefore;
@@ -149,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "nekas", "pavahrs", "0", kSpoiled, 5},
         CookCase{"AnotherTokenCooksNothing", 'L', 2, "zaljas_lapas", "meistars", "12", "0", -1,
                  "zaljas_lapas", "meistars", "0", kNoMessage, 9}),
-    [](const auto& info) { return std::string(info.param.name); });
+    cases::byName);
 
 TEST_F(HandActions, TheCookingMessageStaysForItsOwnPressOnly) {
     openWith("zaljas_lapas", "pavahrs");

@@ -7,6 +7,7 @@
 
 #include "PT.h"
 #include "Tirgus.h"
+#include "cases.h"
 #include "slot_world.h"
 
 namespace {
@@ -594,8 +595,7 @@ TEST_F(Market, BackGivesTheHandsBackAndSavesAllEightSlots) {
 
 // ---- money, empty ids and the player's own items
 
-struct KeptMoneyCase {
-    const char* name;
+struct KeptMoneyCase : cases::Named {
     bool sell;             // sell the right hand's axe for 5, else buy slot 1's axe for 7
     const char* saved;     // [vispar] nauda in the save
     bool scriptSets;       // a script sets the money to 100 after the start
@@ -632,7 +632,7 @@ INSTANTIATE_TEST_SUITE_P(Table, MarketMoneyFromTheSave,
                          ::testing::Values(KeptMoneyCase{"sell", true, "100", false, "105"},
                                            KeptMoneyCase{"buy", false, "100", false, "93"},
                                            KeptMoneyCase{"script_then_buy", false, "0", true, "93"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         cases::byName);
 
 // "vieta1=" is an empty slot: taking it asks nothing and puts no "" into the hand.
 TEST_F(Market, AnEmptyIdIsAnEmptySlot) {
