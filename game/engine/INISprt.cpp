@@ -9,22 +9,10 @@
 
 namespace {
 
-constexpr std::size_t kMaxValue = 254;  // characters: the profile functions' 255-byte buffer with its zero
 constexpr std::size_t kMaxCachedFiles = 64;
 
 // The profile functions take C strings.
 std::string_view untilNul(std::string_view text) { return text.substr(0, text.find('\0')); }
-
-// Letters are stored as UTF-8, each a byte where the data came from: the limit counts
-// characters, and a letter is never split.
-std::string_view cut(std::string_view text) {
-    std::size_t chars = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
-        if (chars++ == kMaxValue) return text.substr(0, i);
-    }
-    return text;
-}
 
 struct CachedFile {
     platform::FileStamp stamp;
@@ -131,33 +119,19 @@ void commitPending() {
     }
 }
 
-// A name that, written into its line, would read back as another section or key.
-bool fitsOneLine(std::string_view section, std::string_view key) {
-    if (section.find_first_of("\r\n]") != std::string_view::npos) return false;
-    if (key.find_first_of("\r\n=") != std::string_view::npos) return false;
-    key = trimIniBlanks(key);  // as the line will be read back
-    return key.empty() || (key.front() != '[' && key.front() != ';');
-}
-
 }  // namespace
 
 std::string ReadIni(std::string_view file, std::string_view section, std::string_view key,
                     std::string_view deflt) {
+    static const IniDocument noFile;
     Load status;
-    if (CachedFile* cached = load(locate(untilNul(file)), status))
-        if (auto value = cached->doc.find(untilNul(section), untilNul(key)))
-            return std::string(cut(*value));
-    return std::string(cut(untilNul(deflt)));
+    const CachedFile* cached = load(locate(untilNul(file)), status);
+    return readIniValue(cached ? cached->doc : noFile, section, key, deflt);
 }
 
 void WriteIni(std::string_view file, std::string_view section, std::string_view key,
               std::string_view value) {
-    section = untilNul(section);
-    key = untilNul(key);
-    if (!fitsOneLine(section, key)) return;
-    std::string oneLine(untilNul(value));
-    for (char& c : oneLine)
-        if (c == '\r' || c == '\n') c = ' ';
+    if (!iniNamesFit(section, key)) return;
 
     Located loc = locate(untilNul(file), true);
     Load status;
@@ -170,7 +144,7 @@ void WriteIni(std::string_view file, std::string_view section, std::string_view 
         makeRoom();
         cached = &documents().insert_or_assign(loc.path, CachedFile{}).first->second;
     }
-    cached->doc.set(section, key, oneLine);
+    writeIniValue(cached->doc, section, key, value);
     if (batchDepth > 0) {
         if (!cached->pending) pendingFiles().push_back(loc.path);
         cached->pending = true;

@@ -154,3 +154,49 @@ std::string IniDocument::text() const {
         }
     return out;
 }
+
+namespace {
+
+constexpr std::size_t kMaxValue = 254;  // characters: the profile functions' 255-byte buffer with its zero
+
+// The profile functions take C strings.
+std::string_view untilNul(std::string_view text) { return text.substr(0, text.find('\0')); }
+
+// Letters are stored as UTF-8, each a byte where the data came from: the limit counts
+// characters, and a letter is never split.
+std::string_view cut(std::string_view text) {
+    std::size_t chars = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
+        if (chars++ == kMaxValue) return text.substr(0, i);
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string readIniValue(const IniDocument& doc, std::string_view section, std::string_view key,
+                         std::string_view deflt) {
+    if (auto value = doc.find(untilNul(section), untilNul(key))) return std::string(cut(*value));
+    return std::string(cut(untilNul(deflt)));
+}
+
+// A name that, written into its line, would read back as another section or key.
+bool iniNamesFit(std::string_view section, std::string_view key) {
+    section = untilNul(section);
+    key = untilNul(key);
+    if (section.find_first_of("\r\n]") != std::string_view::npos) return false;
+    if (key.find_first_of("\r\n=") != std::string_view::npos) return false;
+    key = trimIniBlanks(key);  // as the line will be read back
+    return key.empty() || (key.front() != '[' && key.front() != ';');
+}
+
+bool writeIniValue(IniDocument& doc, std::string_view section, std::string_view key,
+                   std::string_view value) {
+    if (!iniNamesFit(section, key)) return false;
+    std::string oneLine(untilNul(value));
+    for (char& c : oneLine)
+        if (c == '\r' || c == '\n') c = ' ';
+    doc.set(untilNul(section), untilNul(key), oneLine);
+    return true;
+}

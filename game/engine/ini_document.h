@@ -51,3 +51,21 @@ private:
     std::unordered_map<std::string, std::size_t> sectionIndex_;  // lower-case name -> first
     LineEnd newLineEnd_ = LineEnd::crlf;
 };
+
+// What ReadIni and WriteIni do to the document of one file; those two add only the files.
+// Every argument ends at its first NUL character, as a C string would.
+
+// The value under the key, without the blanks around it, or `deflt` when the section or the key
+// is missing. Either way at most 254 characters; a UTF-8 letter counts as one and is never split.
+std::string readIniValue(const IniDocument& doc, std::string_view section, std::string_view key,
+                         std::string_view deflt);
+
+// Whether the names can stand on one line and read back as themselves: no CR or LF in either,
+// no "]" in the section, no "=" in the key, and no key starting, after its blanks, with "[" or
+// ";".
+bool iniNamesFit(std::string_view section, std::string_view key);
+
+// Stores the value with each CR and LF in it turned into one blank. False, and the document left
+// as it was, when the names do not fit.
+bool writeIniValue(IniDocument& doc, std::string_view section, std::string_view key,
+                   std::string_view value);
