@@ -1,7 +1,7 @@
 // Fuzz target: the INI reader and writer. The input is a file's text, then after a NUL byte a
 // section, a key and a value to write, split by NUL bytes. Checks: an unchanged document is
-// written back byte for byte; a write the rules accept reads back as written; a write they
-// refuse leaves the file as it was.
+// written back byte for byte; the files are read and written exactly as the same text in memory;
+// a write the rules accept reads back as written; a write they refuse leaves the file as it was.
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -43,12 +43,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     if (IniDocument(content).text() != content) std::abort();
 
-    const std::filesystem::path file = folder / "data.ini";
+    // A new file for each input: one rewritten in place at its old size within one clock tick
+    // would look unchanged to the reader's cache, as it would to any reader that goes by stamps.
+    static unsigned long inputs = 0;
+    static std::filesystem::path previous;
+    std::error_code ec;
+    if (!previous.empty()) std::filesystem::remove(previous, ec);
+    const std::string number = std::to_string(inputs++);
+    const std::filesystem::path file = folder / ("data" + number + ".ini");
+    previous = file;
     testing_support::writeFile(file, content);
-    const std::string dataPath = platform::programFolderText() + "\\DATA.ini";
-    (void)ReadIni(dataPath, section, key, "none");
+    const std::string dataPath = platform::programFolderText() + "\\DATA" + number + ".ini";
+    IniDocument memory(content);
+    if (ReadIni(dataPath, section, key, "none") != readIniValue(memory, section, key, "none")) std::abort();
 
     WriteIni(dataPath, section, key, value);
+    const bool written = writeIniValue(memory, section, key, value);
+    if (testing_support::readFile(file) != (written ? memory.text() : content)) std::abort();
     const std::string_view k = trimIniBlanks(key);
     const bool refused = section.find_first_of("\r\n]") != std::string::npos ||
                          key.find_first_of("\r\n=") != std::string::npos ||
