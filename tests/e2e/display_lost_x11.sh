@@ -52,22 +52,18 @@ lose_display() { # program pid, name
 # --- the game ---
 start_x
 dir=$(e2e_demo_world game)
-( cd "$dir" && exec env SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy \
-    ./Tuvolk > "$dir/.stdout" 2> "$dir/.stderr" ) &
-game=$!
-E2E_PIDS+=("$game")
-if wait_window '^Tuvolk$' > /dev/null; then
-    save=$(ls "$dir"/*.sag 2>/dev/null | head -1)
-    before=$( [[ -n "$save" ]] && md5sum < "$save" )
-    lose_display "$game" "the game"
-    if (( RC == 1 )); then pass "the game ended with status 1"; else fail "the game ended with status $RC"; fi
-    grep -q "display connection was lost" "$dir/.stderr" && pass "it said why" || fail "no word of the lost display"
-    after=$( [[ -n "$save" ]] && md5sum < "$save" )
-    [[ "$before" == "$after" ]] && pass "the save is as it was" || fail "the save changed"
-    ls "$dir" | grep -q '\.~' && fail "a temporary file was left" || pass "no temporary file left"
-else
-    fail "no game window ($(tail -c 300 "$dir/.stderr"))"
-fi
+# Started as the other window tests start it: the checksum is taken once the first screen is
+# drawn and the start-up's own saving is over.
+E2E_XSERVER=$XPID e2e_start_x "$dir"
+game=$E2E_GAME
+save=$(ls "$dir"/*.sag 2>/dev/null | head -1)
+before=$( [[ -n "$save" ]] && md5sum < "$save" )
+lose_display "$game" "the game"
+if (( RC == 1 )); then pass "the game ended with status 1"; else fail "the game ended with status $RC"; fi
+grep -q "display connection was lost" "$dir/.stderr" && pass "it said why" || fail "no word of the lost display"
+after=$( [[ -n "$save" ]] && md5sum < "$save" )
+[[ "$before" == "$after" ]] && pass "the save is as it was" || fail "the save changed"
+ls "$dir" | grep -q '\.~' && fail "a temporary file was left" || pass "no temporary file left"
 e2e_show_if_failed "$dir"
 
 # --- the intro ---
