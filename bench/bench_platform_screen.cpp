@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace forms;
 
@@ -23,11 +24,19 @@ PicturePtr solid(int w, int h, std::uint32_t argb) {
     return std::make_shared<platform::Picture>(s);
 }
 
+// Like controls sharing a name, numbered from 0, in the order the form draws them.
+template <class C>
+std::vector<std::unique_ptr<C>> numbered(Form& owner, const std::string& name, int count) {
+    std::vector<std::unique_ptr<C>> v;
+    for (int i = 0; i < count; ++i) v.push_back(std::make_unique<C>(owner, name, i));
+    return v;
+}
+
 struct View : Form {
-    ControlArray<Label> lines{*this, "teic", 40};
-    ControlArray<Image> things{*this, "lieta", 20};
+    std::vector<std::unique_ptr<Label>> lines = numbered<Label>(*this, "teic", 40);
+    std::vector<std::unique_ptr<Image>> things = numbered<Image>(*this, "lieta", 20);
     ListBox commands{*this, "komandas"};
-    ControlArray<TextBox> boxes{*this, "lauks", 4};
+    std::vector<std::unique_ptr<TextBox>> boxes = numbered<TextBox>(*this, "lauks", 4);
     Frame panel{*this, "paklaji"};
     Label info{*this, "Info"};
 
@@ -35,21 +44,22 @@ struct View : Form {
         Width = 800 * T;
         Height = 600 * T;
         Picture = solid(801, 563, 0xFF336699);
-        for (int i = 0; i < lines.size(); ++i) {
-            lines[i].Move((i % 4) * 200 * T, (i / 4) * 20 * T, 190 * T, 18 * T);
-            lines[i].Caption = "Teikums numur " + std::to_string(i) + ", gars teksts";
-            lines[i].Font = {"Courier New", 10, false, false};
+        for (auto& l : lines) {
+            const int i = l->Index;
+            l->Move((i % 4) * 200 * T, (i / 4) * 20 * T, 190 * T, 18 * T);
+            l->Caption = "Teikums numur " + std::to_string(i) + ", gars teksts";
+            l->Font = {"Courier New", 10, false, false};
         }
         const PicturePtr thing = solid(32, 32, 0xFFAA8800);
-        for (int i = 0; i < things.size(); ++i) {
-            things[i].Move(i * 36 * T, 400 * T, 32 * T, 32 * T);
-            things[i].Picture = thing;
+        for (auto& t : things) {
+            t->Move(t->Index * 36 * T, 400 * T, 32 * T, 32 * T);
+            t->Picture = thing;
         }
         commands.Move(0, 440 * T, 300 * T, 120 * T);
         for (int i = 0; i < 100; ++i) commands.AddItem("skana(Skana\\Juura.wav) " + std::to_string(i));
-        for (int i = 0; i < boxes.size(); ++i) {
-            boxes[i].Move(320 * T, (440 + i * 28) * T, 200 * T, 24 * T);
-            boxes[i].Text = "Janis";
+        for (auto& b : boxes) {
+            b->Move(320 * T, (440 + b->Index * 28) * T, 200 * T, 24 * T);
+            b->Text = "Janis";
         }
         panel.Move(540 * T, 440 * T, 250 * T, 120 * T);
         info.Container = &panel;
@@ -60,15 +70,16 @@ struct View : Form {
 };
 
 struct Sheet : Form {
-    ControlArray<Label> labels{*this, "vertiba", 40};
+    std::vector<std::unique_ptr<Label>> labels = numbered<Label>(*this, "vertiba", 40);
     Sheet() : Form("Sheet") {
         Left = 100 * T;
         Top = 80 * T;
         Width = 600 * T;
         Height = 400 * T;
-        for (int i = 0; i < labels.size(); ++i) {
-            labels[i].Move((i % 5) * 110 * T, (i / 5) * 40 * T, 100 * T, 20 * T);
-            labels[i].Caption = std::to_string(i * 7);
+        for (auto& l : labels) {
+            const int i = l->Index;
+            l->Move((i % 5) * 110 * T, (i / 5) * 40 * T, 100 * T, 20 * T);
+            l->Caption = std::to_string(i * 7);
         }
     }
 };

@@ -239,25 +239,6 @@ public:
     std::uint32_t BackColor = 0xC0C0C0;
 };
 
-// A group of like controls sharing a name, addressed by index (teic(0), teic(1), ...).
-template <class C>
-class ControlArray {
-public:
-    ControlArray(Form& owner, const std::string& name, int count, int first = 0) {
-        for (int i = 0; i < count; ++i) items_.push_back(std::make_unique<C>(owner, name, first + i));
-        first_ = first;
-    }
-    C& operator[](int index) { return *items_.at(static_cast<std::size_t>(index - first_)); }
-    const C& operator[](int index) const { return *items_.at(static_cast<std::size_t>(index - first_)); }
-    int size() const { return static_cast<int>(items_.size()); }
-    int lbound() const { return first_; }
-    int ubound() const { return first_ + size() - 1; }
-
-private:
-    std::vector<std::unique_ptr<C>> items_;
-    int first_ = 0;
-};
-
 class Timer {
 public:
     Timer(Form& owner, std::string name, int interval = 0, bool enabled = true);
