@@ -462,8 +462,6 @@ public:
     long long refresh();
     // Writes what the screen shows now (forms_screen.cpp).
     void captureScreen(ScreenState& out) const;
-    // How often a timer of this interval ticks on the running clock.
-    int timerPeriod(int interval) const;
 
     // Timers that are due now run (used by backends).
     void fireDueTimers();
@@ -475,13 +473,17 @@ public:
     // Hit testing at screen twips: the front-most visible form there, or nullptr.
     Form* formAt(int x, int y) const;
 
-    // Internal: registration from controls, timers, forms.
+private:
+    // Forms and timers tell the application of their changes.
+    friend class Form;
+    friend class Timer;
     void formVisibleChanged(Form& f, bool wasVisible);
     void activate(Form& f);
     void toFront(Form& f);
     void toBack(Form& f);
+    // How often a timer of this interval ticks on the running clock.
+    int timerPeriod(int interval) const;
 
-private:
     Application();
     Form* find(std::type_index t);
     const Form* findConst(std::type_index t) const;

@@ -139,7 +139,7 @@ TEST_F(Startup, ScreenFitsTheFrameAndTheWorldViewSitsBelowItsTop) {
     f.Show();
     s.Left = 0;
     // Clicking the strip of the frame brings the world view back over it.
-    app.activate(s);
+    s.Show();  // already shown: this only activates it
     app.click(1, f.Left + 6000, f.Top + 100);
     EXPECT_EQ(s.Left, f.Left);
     EXPECT_EQ(s.Top, f.Top + 200);
