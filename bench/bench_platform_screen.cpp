@@ -95,7 +95,7 @@ void BM_CaptureScreen(benchmark::State& state) {
     showScreen();
     ScreenState s;
     for (auto _ : state) {
-        Application::instance().captureScreen(s);
+        BackendAccess::captureScreen(Application::instance(), s);
         benchmark::DoNotOptimize(s.bytes.data());
     }
     state.counters["bytes"] = static_cast<double>(s.bytes.size());
@@ -106,8 +106,8 @@ BENCHMARK(BM_CaptureScreen)->Repetitions(5)->ReportAggregatesOnly(true);
 void BM_RefreshUnchanged(benchmark::State& state) {
     showScreen();
     Application& app = Application::instance();
-    app.refresh();
-    for (auto _ : state) benchmark::DoNotOptimize(app.refresh());
+    BackendAccess::refresh(app);
+    for (auto _ : state) benchmark::DoNotOptimize(BackendAccess::refresh(app));
 }
 BENCHMARK(BM_RefreshUnchanged)->Repetitions(5)->ReportAggregatesOnly(true);
 
@@ -117,9 +117,9 @@ void BM_RenderScreen(benchmark::State& state) {
     Application& app = Application::instance();
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 800, 600, 32, SDL_PIXELFORMAT_RGB888);
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
-    app.render(r);  // fills the text and picture caches
+    render(app, r);  // fills the text and picture caches
     for (auto _ : state) {
-        app.render(r);
+        render(app, r);
         SDL_RenderFlush(r);
     }
     dropRenderCache(r);

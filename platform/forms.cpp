@@ -1,4 +1,5 @@
 #include "forms.h"
+#include "forms_test_backend.h"
 #include "sound.h"
 
 #include <algorithm>
@@ -181,7 +182,7 @@ void TextBox::ScrollTo(int line) {
         const int last = std::max(0, static_cast<int>(Lines().size()) - VisibleLines());
         topLine_ = std::clamp(line, 0, last);
     }
-    if (topLine_ != before) Application::instance().needsRedraw = true;
+    if (topLine_ != before) BackendAccess::invalidate(Application::instance());
 }
 
 bool TextBox::ScrollKey(int keyCode) {
@@ -287,7 +288,14 @@ Application& Application::instance() {
     return app;
 }
 
-Application::Application() : backend_(std::make_unique<TestBackend>()) {}
+Application::Application()
+    : backend_(std::make_unique<TestBackend>()),
+      shown_(std::make_unique<ScreenState>()),
+      current_(std::make_unique<ScreenState>()) {}
+
+Application::~Application() = default;
+
+void Application::reset() { reset(std::make_unique<TestBackend>()); }
 
 void Application::reset(std::unique_ptr<Backend> backend) {
     // Drop forms without their closing events: a fresh process, as far as tests can tell.
@@ -312,9 +320,9 @@ void Application::reset(std::unique_ptr<Backend> backend) {
     failed_ = false;
     quitting_ = false;
     dispatchDepth_ = 0;
-    needsRedraw = true;
-    shown_.clear();
-    current_.clear();
+    needsRedraw_ = true;
+    shown_->clear();
+    current_->clear();
     presentedAt_ = -1;
     lastClickAt_ = -1000000;
     Title = "Tuvolk";
@@ -374,6 +382,8 @@ bool Application::unload(Form& form, int mode) {
 void Application::freeUnloaded() { unloaded_.clear(); }
 
 long long Application::now() { return backend_->nowMs(); }
+
+bool Application::closeRequested() { return backend_->closeRequested(*this); }
 
 void Application::advance(long long ms) {
     auto* tb = dynamic_cast<TestBackend*>(backend_.get());
@@ -690,13 +700,13 @@ int Application::run() {
 long long Application::refresh() {
     // Events and ticks only change the forms; whether that changed the picture is decided here,
     // once per turn of the loop, by comparing what the screen would show with what it shows.
-    captureScreen(current_);
-    if (!needsRedraw && current_.bytes == shown_.bytes) return -1;
+    captureScreen(*current_);
+    if (!needsRedraw_ && current_->bytes == shown_->bytes) return -1;
     const long long t = now();
     const int frame = backend_->framePeriodMs();
     if (presentedAt_ >= 0 && frame > 0 && t < presentedAt_ + frame) return presentedAt_ + frame;
     backend_->present(*this);
-    needsRedraw = false;
+    needsRedraw_ = false;
     presentedAt_ = t;
     std::swap(shown_, current_);
     return -1;
@@ -713,6 +723,12 @@ void TestBackend::waitAndDispatch(Application& app, long long deadlineMs) {
     // Nothing comes from outside: jump to the next deadline, or end when there is none.
     if (deadlineMs < 0) { app.quit(); return; }
     if (deadlineMs > now_) now_ = deadlineMs;
+}
+
+TestBackend& testBackend() {
+    auto* tb = dynamic_cast<TestBackend*>(&BackendAccess::backend(Application::instance()));
+    if (!tb) throw std::logic_error("this needs the test clock");
+    return *tb;
 }
 
 int TestBackend::modalMsgBox(Application&, const MsgBoxInfo& box) {

@@ -14,8 +14,6 @@
 #include "font.h"
 #include "picture.h"
 
-struct SDL_Renderer;
-
 namespace forms {
 
 using platform::FontSpec;
@@ -333,44 +331,18 @@ struct MsgBoxInfo {
     std::string title;
 };
 
-// Where events come from and time is read: the SDL host window or a test clock.
-class Backend {
-public:
-    virtual ~Backend() = default;
-    virtual long long nowMs() = 0;
-    // Waits for and delivers events until the next timer deadline (-1 = none) or an event came.
-    virtual void waitAndDispatch(Application& app, long long deadlineMs) = 0;
-    // Shows a modal message box and returns the answer (nested event loop).
-    virtual int modalMsgBox(Application& app, const MsgBoxInfo& box) = 0;
-    virtual void present(Application& app) { (void)app; }
-    // True while a close request (the window's close, a terminate signal) waits to be
-    // delivered; a handler that runs long looks at it and ends early so that it comes next.
-    virtual bool closeRequested(Application& app) { (void)app; return false; }
-    // The shortest period a timer ticks at on this clock (0: any); a shorter interval ticks at
-    // it, so "1 ms" means "as soon as the clock can" without spinning.
-    virtual int timerFloorMs() const { return 0; }
-    // The display's refresh period: at most one present per period (0: no limit).
-    virtual int framePeriodMs() const { return 0; }
-};
-
-// What the screen shows, written out flat so that two states compare exactly: everything the
-// drawing reads (shown forms in z-order, their shown controls' drawn properties, list items,
-// texts, picture and font identities, colours, the open message box, the window title).
-struct ScreenState {
-    std::string bytes;
-    // Held while the state is kept: a freed picture's address must not come back as another
-    // picture that would compare equal.
-    std::vector<PicturePtr> pictures;
-    void clear() { bytes.clear(); pictures.clear(); }
-};
+class Backend;
+struct ScreenState;
 
 class Application {
 public:
     static Application& instance();
 
     // Tests and programs start from here: drops every form (no events), timers and records,
-    // and installs a backend (headless test clock when nullptr).
-    void reset(std::unique_ptr<Backend> backend = nullptr);
+    // and installs a backend (the host window, forms_sdl.h); without one, the headless test
+    // clock (forms_test_backend.h).
+    void reset();
+    void reset(std::unique_ptr<Backend> backend);
 
     std::string Title = "Tuvolk";
     int screenWidth = 800 * TwipsPerPixel;   // twips
@@ -402,7 +374,6 @@ public:
 
     // Time.
     long long now();
-    Backend& backend() { return *backend_; }
     // Test clock only: advances time by ms, firing due timers in order.
     void advance(long long ms);
 
@@ -429,13 +400,12 @@ public:
     void requestClose();
     // A close request came while the running handler works: it is delivered as the next event.
     // Work that may run long (the script runner) looks at each step and stops early.
-    bool closeRequested() { return backend_->closeRequested(*this); }
+    bool closeRequested();
 
     // Modal message box; tests answer through msgBoxResponder (default: the first button).
     int MsgBox(std::string_view prompt, int buttons = vbOKOnly, std::string_view title = "");
     std::function<int(const MsgBoxInfo&)> msgBoxResponder;
     std::vector<MsgBoxInfo> msgBoxLog;
-    const MsgBoxInfo* openMsgBox() const { return openBox_.get(); }
 
     // Immediate end: no closing step runs. Throws EndProgram to unwind the running handler.
     [[noreturn]] void End();
@@ -454,24 +424,6 @@ public:
     // The loop: waits for events and timers until the program ends. Returns the exit code:
     // 1 when an untrapped error ended it, else 0.
     int run();
-    // The host window needs painting whatever the forms show (exposed, resized, a new device).
-    bool needsRedraw = true;
-    // Presents the screen when what it shows differs from what was last presented (or
-    // needsRedraw), at most once per display refresh. Returns when to come back for a present
-    // held back until the next refresh (ms on the application clock), or -1.
-    long long refresh();
-    // Writes what the screen shows now (forms_screen.cpp).
-    void captureScreen(ScreenState& out) const;
-
-    // Timers that are due now run (used by backends).
-    void fireDueTimers();
-    long long nextDeadline() const;
-
-    // Draws every visible form in z-order, then the open message box (forms_render.cpp).
-    void render(SDL_Renderer* renderer);
-
-    // Hit testing at screen twips: the front-most visible form there, or nullptr.
-    Form* formAt(int x, int y) const;
 
 private:
     // Forms and timers tell the application of their changes.
@@ -484,7 +436,16 @@ private:
     // How often a timer of this interval ticks on the running clock.
     int timerPeriod(int interval) const;
 
+    // The loop's own parts, reached by backends and the drawing (forms_backend.h).
+    friend struct BackendAccess;
+    long long refresh();
+    void captureScreen(ScreenState& out) const;
+    void fireDueTimers();
+    long long nextDeadline() const;
+    Form* formAt(int x, int y) const;
+
     Application();
+    ~Application();
     Form* find(std::type_index t);
     const Form* findConst(std::type_index t) const;
     void adopt(std::type_index t, std::unique_ptr<Form> f);
@@ -508,8 +469,9 @@ private:
     Form* lastClickForm_ = nullptr;
     long long lastClickAt_ = -1000000;
     int dispatchDepth_ = 0;
-    ScreenState shown_;    // as last presented
-    ScreenState current_;  // scratch for the comparison
+    bool needsRedraw_ = true;
+    std::unique_ptr<ScreenState> shown_;    // as last presented
+    std::unique_ptr<ScreenState> current_;  // scratch for the comparison
     long long presentedAt_ = -1;
     bool ended_ = false;
     bool failed_ = false;  // an untrapped error ended the program
@@ -528,29 +490,5 @@ inline int MsgBox(std::string_view prompt, int buttons = vbOKOnly, std::string_v
 }
 
 [[noreturn]] inline void End() { Application::instance().End(); }
-
-// A headless backend: a clock that only tests move, no window, no device.
-class TestBackend : public Backend {
-public:
-    long long nowMs() override { return now_; }
-    void waitAndDispatch(Application& app, long long deadlineMs) override;
-    int modalMsgBox(Application& app, const MsgBoxInfo& box) override;
-    void present(Application&) override { ++presents; }
-    int timerFloorMs() const override { return timerFloor; }
-    int framePeriodMs() const override { return framePeriod; }
-    void setNow(long long ms) { now_ = ms; }
-    // A close request from outside, waiting as in the host's queue until the next wait.
-    void postCloseRequest() { closePending_ = true; }
-    bool closeRequested(Application&) override { return closePending_; }
-
-    // A wall clock's pacing, for tests of it; both 0 by default: every 1 ms step ticks.
-    int timerFloor = 0;
-    int framePeriod = 0;
-    int presents = 0;  // screens presented
-
-private:
-    long long now_ = 0;
-    bool closePending_ = false;
-};
 
 }  // namespace forms

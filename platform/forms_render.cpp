@@ -588,7 +588,7 @@ int msgBoxButtonAt(const MsgBoxLayout& layout, int x, int y) {
 
 void dropRenderCache(SDL_Renderer* renderer) { caches().erase(renderer); }
 
-void Application::render(SDL_Renderer* renderer) {
+void render(const Application& app, SDL_Renderer* renderer) {
     RenderCache& cache = cacheFor(renderer);
     cache.sweep();
     Painter p(renderer, cache);
@@ -596,9 +596,10 @@ void Application::render(SDL_Renderer* renderer) {
     SDL_RenderSetClipRect(renderer, nullptr);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
-    for (const Form* f : zOrder())
-        if (f->Visible) drawForm(p, *this, *f);
-    if (const MsgBoxInfo* box = openMsgBox()) drawMsgBox(p, *box, px(screenWidth), px(screenHeight));
+    for (const Form* f : app.zOrder())
+        if (f->Visible) drawForm(p, app, *f);
+    if (const MsgBoxInfo* box = BackendAccess::openMsgBox(app))
+        drawMsgBox(p, *box, px(app.screenWidth), px(app.screenHeight));
     SDL_RenderSetClipRect(renderer, nullptr);
 }
 
@@ -611,7 +612,7 @@ SDL_Surface* renderScreen(Application& app) {
         SDL_FreeSurface(surface);
         return nullptr;
     }
-    app.render(r);
+    render(app, r);
     SDL_RenderFlush(r);
     dropRenderCache(r);
     SDL_DestroyRenderer(r);

@@ -8,11 +8,15 @@
 
 #include <SDL_rect.h>
 
-#include "forms.h"
+#include "forms_backend.h"
 
+struct SDL_Renderer;
 struct SDL_Surface;
 
 namespace forms {
+
+// Draws every visible form in z-order, then the open message box.
+void render(const Application& app, SDL_Renderer* renderer);
 
 // The whole screen (Application::screenWidth/Height) rendered in software to a new RGB888
 // surface; needs no video device. nullptr on failure. The caller frees it.

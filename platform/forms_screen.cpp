@@ -8,7 +8,7 @@
 #include <cstring>
 #include <type_traits>
 
-#include "forms.h"
+#include "forms_backend.h"
 
 namespace forms {
 namespace {

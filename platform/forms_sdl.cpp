@@ -181,7 +181,7 @@ public:
         int answer = 0, pressed = 0;
         bool closeAfter = false;
         while (answer == 0) {
-            const long long frameDue = app.refresh();
+            const long long frameDue = BackendAccess::refresh(app);
             const MsgBoxLayout l = layoutMsgBox(box, logicalW_, logicalH_);
             SDL_Event e;
             if (frameDue >= 0) {
@@ -225,7 +225,7 @@ public:
             quit.type = SDL_QUIT;
             SDL_PushEvent(&quit);
         }
-        app.needsRedraw = true;
+        BackendAccess::invalidate(app);
         return answer;
     }
 
@@ -242,7 +242,7 @@ public:
 
     void present(Application& app) override {
         syncWindow(app);
-        app.render(renderer_);
+        render(app, renderer_);
         SDL_RenderPresent(renderer_);
         updateCursor(app);
     }
@@ -271,14 +271,14 @@ private:
     bool windowEvent(Application& app, const SDL_Event& e) {
         if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) {
             dropRenderCache(renderer_);
-            app.needsRedraw = true;
+            BackendAccess::invalidate(app);
             return true;
         }
         if (e.type != SDL_WINDOWEVENT) return false;
         switch (e.window.event) {
             case SDL_WINDOWEVENT_LEAVE: mouseInside_ = false; break;
             case SDL_WINDOWEVENT_ENTER: mouseInside_ = true; break;
-            default: app.needsRedraw = true; break;
+            default: BackendAccess::invalidate(app); break;
         }
         return true;
     }
@@ -344,9 +344,9 @@ private:
 
     // The picture under the mouse: the control's MouseIcon, else the form's; none over a box.
     PicturePtr iconUnderMouse(Application& app) const {
-        if (!mouseInside_ || app.openMsgBox()) return nullptr;
+        if (!mouseInside_ || BackendAccess::openMsgBox(app)) return nullptr;
         const int x = mouseX_ * TwipsPerPixel, y = mouseY_ * TwipsPerPixel;
-        Form* f = app.formAt(x, y);
+        Form* f = BackendAccess::formAt(app, x, y);
         if (!f) return nullptr;
         Control* c = f->controlAt(x - f->Left, y - f->Top);
         return c && c->MouseIcon ? c->MouseIcon : f->MouseIcon;

@@ -5,7 +5,7 @@
 #include <SDL_keycode.h>
 #include <SDL_stdinc.h>
 
-#include "forms.h"
+#include "forms_backend.h"
 
 namespace forms {
 

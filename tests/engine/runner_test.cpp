@@ -278,7 +278,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, Runaway, ::testing::ValuesIn(runawayCases));
 class ClosingSound : public platform::RecordingSound {
 public:
     bool playWave(std::string_view f, bool loop) override {
-        static_cast<forms::TestBackend&>(forms::Application::instance().backend()).postCloseRequest();
+        forms::testBackend().postCloseRequest();
         return RecordingSound::playWave(f, loop);
     }
 };
@@ -305,7 +305,7 @@ TEST_P(CloseDuringARun, EndsTheRunAtTheNextLineAndClosesWithTheSaves) {
     EXPECT_EQ(run(c.lines), c.trace) << c.what;
     EXPECT_FALSE(app.ended()) << c.what;
     // The close request is the next event: the windows close with their saves.
-    app.backend().waitAndDispatch(app, -1);
+    forms::testBackend().waitAndDispatch(app, -1);
     EXPECT_TRUE(app.ended()) << c.what;
     EXPECT_FALSE(app.endedByError()) << c.what;
     EXPECT_FALSE(app.endedAtOnce()) << c.what;

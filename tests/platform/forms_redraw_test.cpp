@@ -2,6 +2,7 @@
 // a burst of changes inside one display refresh draws once, and on a wall clock a timer ticks
 // no faster than the clock's floor, while the test clock keeps every 1 ms step.
 #include "forms.h"
+#include "forms_test_backend.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -99,7 +100,7 @@ protected:
     int drawsAfter(const std::function<void()>& work) {
         const int before = clock->presents;
         app.dispatch(work);
-        app.refresh();
+        BackendAccess::refresh(app);
         return clock->presents - before;
     }
     Application& app = Application::instance();
@@ -167,7 +168,7 @@ TEST_F(RedrawTest, OnlyAChangeThatShowsDraws) {
         app.reset(std::move(fresh));
         Scene& s = the<Scene>();
         s.Show();
-        app.refresh();
+        BackendAccess::refresh(app);
         ASSERT_EQ(clock->presents, 1);
         EXPECT_EQ(drawsAfter([&] { c.change(s); }), c.draws);
         EXPECT_EQ(drawsAfter([] {}), 0) << "drawn once, not again";
@@ -176,8 +177,8 @@ TEST_F(RedrawTest, OnlyAChangeThatShowsDraws) {
 
 TEST_F(RedrawTest, TheHostWindowAskingForPaintDrawsAnUnchangedScreen) {
     the<Scene>().Show();
-    app.refresh();
-    app.needsRedraw = true;  // exposed or resized
+    BackendAccess::refresh(app);
+    BackendAccess::invalidate(app);  // exposed or resized
     EXPECT_EQ(drawsAfter([] {}), 1);
     EXPECT_EQ(drawsAfter([] {}), 0);
 }
@@ -200,31 +201,31 @@ TEST_F(RedrawTest, ChangesInsideOneRefreshDrawOnce) {
     clock->framePeriod = 10;
     Scene& s = the<Scene>();
     s.Show();
-    EXPECT_EQ(app.refresh(), -1);
+    EXPECT_EQ(BackendAccess::refresh(app), -1);
     EXPECT_EQ(clock->presents, 1);
     // Changes 2 and 5 ms later wait for the next refresh, and then draw once.
     clock->setNow(2);
     s.title.Caption = "a";
-    EXPECT_EQ(app.refresh(), 10);
+    EXPECT_EQ(BackendAccess::refresh(app), 10);
     clock->setNow(5);
     s.ok.Left = 0;
-    EXPECT_EQ(app.refresh(), 10);
+    EXPECT_EQ(BackendAccess::refresh(app), 10);
     EXPECT_EQ(clock->presents, 1);
     clock->setNow(10);
-    EXPECT_EQ(app.refresh(), -1);
+    EXPECT_EQ(BackendAccess::refresh(app), -1);
     EXPECT_EQ(clock->presents, 2);
     // A change undone before the refresh came draws nothing.
     clock->setNow(12);
     s.title.Caption = "b";
-    EXPECT_EQ(app.refresh(), 20);
+    EXPECT_EQ(BackendAccess::refresh(app), 20);
     s.title.Caption = "a";
     clock->setNow(20);
-    EXPECT_EQ(app.refresh(), -1);
+    EXPECT_EQ(BackendAccess::refresh(app), -1);
     EXPECT_EQ(clock->presents, 2);
     // After a quiet while, a change draws at once.
     clock->setNow(95);
     s.title.Caption = "c";
-    EXPECT_EQ(app.refresh(), -1);
+    EXPECT_EQ(BackendAccess::refresh(app), -1);
     EXPECT_EQ(clock->presentedAt.back(), 95);
 }
 

@@ -1,5 +1,6 @@
 #include "forms.h"
 #include "forms_render.h"
+#include "forms_test_backend.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -226,7 +227,7 @@ TEST_F(RenderTest, PictureTexturesFollowThePictureObject) {
     const std::uint32_t colours[] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00};
     for (std::uint32_t argb : colours) {
         sc.pic.Picture = plain(8, 8, argb);  // the old picture dies here
-        Application::instance().render(r);
+        render(Application::instance(), r);
         SDL_RenderFlush(r);
         EXPECT_EQ(pixel(target, 41, 61), argb & 0xFFFFFF);
     }

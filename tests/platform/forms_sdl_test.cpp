@@ -110,7 +110,7 @@ protected:
     // Delivers what is queued (the deadline is now, so it does not wait).
     static void deliver() {
         Application& app = Application::instance();
-        app.backend().waitAndDispatch(app, app.now() + 100);
+        BackendAccess::backend(app).waitAndDispatch(app, app.now() + 100);
     }
 };
 
@@ -194,7 +194,7 @@ TEST_F(SdlBackendTest, MessageBoxTakesOnlyItsOwnInput) {
         desk.got.clear();
         c.input();
         EXPECT_EQ(MsgBox("Vai tu esi pareizs?", c.style, "Tuvolk"), c.answer);
-        EXPECT_EQ(Application::instance().openMsgBox(), nullptr);
+        EXPECT_EQ(BackendAccess::openMsgBox(Application::instance()), nullptr);
         pushKey(SDL_KEYUP, SDLK_RETURN);  // something for deliver() to find
         deliver();
         // Nothing of the box's input reached the form, not even the letter typed.
@@ -227,7 +227,7 @@ TEST_F(SdlBackendTest, TimersWaitWhileABoxIsOpen) {
     answerLater.join();
     EXPECT_GE(Application::instance().now() - start, 70);
     EXPECT_EQ(ticks, 0);
-    Application::instance().fireDueTimers();
+    BackendAccess::fireDueTimers(Application::instance());
     EXPECT_EQ(ticks, 1) << "a late timer ticks once, not once for each missed interval";
 }
 
@@ -252,7 +252,7 @@ TEST_F(SdlBackendTest, AShortTimerIsDueAtTheClockFloor) {
 TEST_F(SdlBackendTest, WaitsForTheDeadlineAndTheLoopRunsTimers) {
     Application& app = Application::instance();
     const long long start = app.now();
-    app.backend().waitAndDispatch(app, start + 60);
+    BackendAccess::backend(app).waitAndDispatch(app, start + 60);
     EXPECT_GE(app.now() - start, 55);
 
     Desk& desk = the<Desk>();

@@ -1,4 +1,5 @@
 #include "forms.h"
+#include "forms_backend.h"
 
 #include <gtest/gtest.h>
 
@@ -160,7 +161,7 @@ TEST_F(FormsTest, TimersOnTheTestClock) {
     // A timer of an unloaded form is gone with it.
     Unload<First>();
     app.advance(5000);
-    EXPECT_EQ(app.nextDeadline(), -1);
+    EXPECT_EQ(BackendAccess::nextDeadline(app), -1);
 }
 
 TEST_F(FormsTest, ClicksGoToTheFrontMostControlInTwips) {

@@ -11,6 +11,7 @@
 #include "PT.h"
 #include "files.h"
 #include "forms.h"
+#include "forms_test_backend.h"
 #include "game_files.h"
 #include "game_start.h"
 #include "pamati.h"
