@@ -6,6 +6,7 @@
 #include "bench_folder.h"
 #include "files.h"
 #include "forms.h"
+#include "forms_test_backend.h"
 #include "game_files.h"
 #include "game_start.h"
 #include "pamati.h"
@@ -33,7 +34,7 @@ void BM_EndlessRunToItsBound(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         testing_support::freshGame(app);
-        app.msgBoxResponder = [](const forms::MsgBoxInfo&) { return forms::vbOK; };
+        forms::testBackend().msgBoxResponder = [](const forms::MsgBoxInfo&) { return forms::vbOK; };
         app.dispatch([] { forms::the<FONS>(); });
         SKATS& s = forms::the<SKATS>();
         testing_support::loadScript(s, lines);

@@ -19,6 +19,7 @@
 #include "SKATS.h"
 #include "files.h"
 #include "forms.h"
+#include "forms_test_backend.h"
 #include "game_files.h"
 #include "game_start.h"
 #include "scratch_folder.h"
@@ -83,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         testing_support::loadScript(s, lines);
         app.dispatch([&s] { s.Hvaloda(); });
     }
-    for (int step = 0; step < 10 && !app.ended(); ++step) app.advance(100);
+    for (int step = 0; step < 10 && !app.ended(); ++step) forms::testBackend().advance(100);
     app.reset();
     return 0;
 }

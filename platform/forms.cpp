@@ -313,8 +313,6 @@ void Application::reset(std::unique_ptr<Backend> backend) {
     }
     backend_ = backend ? std::move(backend) : std::make_unique<TestBackend>();
     openBox_.reset();
-    msgBoxResponder = nullptr;
-    msgBoxLog.clear();
     onCloseRequest = nullptr;
     ended_ = false;
     failed_ = false;
@@ -384,19 +382,6 @@ void Application::freeUnloaded() { unloaded_.clear(); }
 long long Application::now() { return backend_->nowMs(); }
 
 bool Application::closeRequested() { return backend_->closeRequested(*this); }
-
-void Application::advance(long long ms) {
-    auto* tb = dynamic_cast<TestBackend*>(backend_.get());
-    if (!tb) throw std::logic_error("advance() needs the test clock");
-    long long target = tb->nowMs() + ms;
-    while (!ended()) {
-        long long due = nextDeadline();
-        if (due < 0 || due > target) break;
-        tb->setNow(std::max(due, tb->nowMs()));
-        fireDueTimers();
-    }
-    tb->setNow(target);
-}
 
 long long Application::nextDeadline() const {
     long long best = -1;
@@ -490,8 +475,6 @@ void Application::End() {
 
 int Application::MsgBox(std::string_view prompt, int buttons, std::string_view title) {
     MsgBoxInfo box{std::string(prompt), buttons, title.empty() ? Title : std::string(title)};
-    msgBoxLog.push_back(box);
-    if (msgBoxResponder) return msgBoxResponder(box);
     openBox_ = std::make_unique<MsgBoxInfo>(box);
     int answer = backend_->modalMsgBox(*this, box);
     openBox_.reset();
@@ -647,27 +630,6 @@ void Application::mouseWheel(int notches, int x, int y) {
     });
 }
 
-void Application::typeKey(int keyCode, int keyAscii, int shift) {
-    keyDown(keyCode, shift);
-    if (keyAscii > 0) keyPress(keyAscii);
-    keyUp(keyCode, shift);
-}
-
-void Application::typeText(std::string_view utf8) {
-    for (char32_t c : utf8Decode(utf8)) {
-        if (c >= 128) {
-            textInput(Utf8Encode(c));
-            continue;
-        }
-        const char ch = static_cast<char>(c);
-        int key = ch;
-        int shift = 0;
-        if (ch >= 'a' && ch <= 'z') key = ch - 'a' + 'A';
-        else if (ch >= 'A' && ch <= 'Z') shift = vbShiftMask;
-        typeKey(key, ch, shift);
-    }
-}
-
 void Application::requestClose() {
     dispatch([&] {
         if (onCloseRequest) {
@@ -732,9 +694,46 @@ TestBackend& testBackend() {
 }
 
 int TestBackend::modalMsgBox(Application&, const MsgBoxInfo& box) {
+    msgBoxLog.push_back(box);
+    if (msgBoxResponder) return msgBoxResponder(box);
     int kind = box.buttons & 7;
     if (kind == vbYesNo) return vbYes;
     return vbOK;
+}
+
+void TestBackend::advance(long long ms) {
+    Application& app = Application::instance();
+    if (&BackendAccess::backend(app) != this) throw std::logic_error("advance() needs this clock installed");
+    const long long target = now_ + ms;
+    while (!app.ended()) {
+        const long long due = BackendAccess::nextDeadline(app);
+        if (due < 0 || due > target) break;
+        now_ = std::max(due, now_);
+        BackendAccess::fireDueTimers(app);
+    }
+    now_ = target;
+}
+
+void TestBackend::typeKey(int keyCode, int keyAscii, int shift) {
+    Application& app = Application::instance();
+    app.keyDown(keyCode, shift);
+    if (keyAscii > 0) app.keyPress(keyAscii);
+    app.keyUp(keyCode, shift);
+}
+
+void TestBackend::typeText(std::string_view utf8) {
+    for (char32_t c : utf8Decode(utf8)) {
+        if (c >= 128) {
+            Application::instance().textInput(Utf8Encode(c));
+            continue;
+        }
+        const char ch = static_cast<char>(c);
+        int key = ch;
+        int shift = 0;
+        if (ch >= 'a' && ch <= 'z') key = ch - 'a' + 'A';
+        else if (ch >= 'A' && ch <= 'Z') shift = vbShiftMask;
+        typeKey(key, ch, shift);
+    }
 }
 
 }  // namespace forms

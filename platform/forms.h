@@ -325,12 +325,7 @@ struct RuntimeError : std::runtime_error {
 // Thrown by End(): unwinds the running handler; the program ends with no closing step.
 struct EndProgram {};
 
-struct MsgBoxInfo {
-    std::string prompt;
-    int buttons = vbOKOnly;
-    std::string title;
-};
-
+struct MsgBoxInfo;
 class Backend;
 struct ScreenState;
 
@@ -374,8 +369,6 @@ public:
 
     // Time.
     long long now();
-    // Test clock only: advances time by ms, firing due timers in order.
-    void advance(long long ms);
 
     // Input at screen twips, as a player gives it; each is one event, run to completion.
     void mouseDown(int button, int x, int y, int shift = 0);
@@ -391,21 +384,14 @@ public:
     void textInput(std::string_view utf8);
     // The mouse wheel turned by notches (positive away from the player) at screen twips.
     void mouseWheel(int notches, int x, int y);
-    // A key as typed: down, press (when it gives a character), up.
-    void typeKey(int keyCode, int keyAscii, int shift = 0);
-    // Text as the player types it: letters and digits with their keys, other characters
-    // (Latvian letters among them) as presses alone, as the platform delivers them.
-    void typeText(std::string_view utf8);
     // The player closes the host window.
     void requestClose();
     // A close request came while the running handler works: it is delivered as the next event.
     // Work that may run long (the script runner) looks at each step and stops early.
     bool closeRequested();
 
-    // Modal message box; tests answer through msgBoxResponder (default: the first button).
+    // Modal message box: returns the button answered (vbOK, vbYes, ...).
     int MsgBox(std::string_view prompt, int buttons = vbOKOnly, std::string_view title = "");
-    std::function<int(const MsgBoxInfo&)> msgBoxResponder;
-    std::vector<MsgBoxInfo> msgBoxLog;
 
     // Immediate end: no closing step runs. Throws EndProgram to unwind the running handler.
     [[noreturn]] void End();

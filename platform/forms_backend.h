@@ -9,6 +9,12 @@
 
 namespace forms {
 
+struct MsgBoxInfo {
+    std::string prompt;
+    int buttons = vbOKOnly;
+    std::string title;
+};
+
 // Where events come from and time is read: the SDL host window or a test clock.
 class Backend {
 public:

@@ -1,5 +1,9 @@
 #pragma once
 // The headless backend that tests and tools drive: a clock only they move, no window, no device.
+#include <functional>
+#include <string_view>
+#include <vector>
+
 #include "forms_backend.h"
 
 namespace forms {
@@ -16,6 +20,18 @@ public:
     // A close request from outside, waiting as in the host's queue until the next wait.
     void postCloseRequest() { closePending_ = true; }
     bool closeRequested(Application&) override { return closePending_; }
+
+    // Advances the clock by ms, firing due timers in order.
+    void advance(long long ms);
+    // A key as typed: down, press (when it gives a character), up.
+    void typeKey(int keyCode, int keyAscii, int shift = 0);
+    // Text as the player types it: letters and digits with their keys, other characters
+    // (Latvian letters among them) as presses alone, as the platform delivers them.
+    void typeText(std::string_view utf8);
+
+    // Every message box shown; the responder answers them (default: the first button).
+    std::function<int(const MsgBoxInfo&)> msgBoxResponder;
+    std::vector<MsgBoxInfo> msgBoxLog;
 
     // A wall clock's pacing, for tests of it; both 0 by default: every 1 ms step ticks.
     int timerFloor = 0;

@@ -155,7 +155,7 @@ TEST_P(HostilePicture, AViewPictureOutsideIsAMissingPicture) {
     start();
     writePicture("Att/Krasts.bmp");
     writeOutside("krasts.bmp", read("Att/Krasts.bmp"));
-    app.msgBoxResponder = [](const forms::MsgBoxInfo&) { return forms::vbOK; };
+    forms::testBackend().msgBoxResponder = [](const forms::MsgBoxInfo&) { return forms::vbOK; };
     run({"->cits"});
     EXPECT_EQ(app.endedByError(), !GetParam().shown) << GetParam().what;
     if (GetParam().shown) {

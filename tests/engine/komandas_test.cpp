@@ -76,7 +76,7 @@ TEST_F(WorldCommands, MessageIsConvertedAndTimedByItsLengthBeforeConversion) {
 
     command(&SKATS::kom_beigtInfo, "beigt-info", "beigt-info");
     EXPECT_EQ(s.laiksZin.Interval, 1);
-    app.advance(1);
+    forms::testBackend().advance(1);
     EXPECT_FALSE(s.paklaji.Visible);
 }
 

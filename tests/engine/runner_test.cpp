@@ -177,7 +177,7 @@ TEST_P(NestedRuns, DeepEntriesRunAndACircleEndsWithAnError) {
         extraMainData += "[" + v + "]\nbilde=skats.bmp\n" + v + "kom0=" + next + "\n";
     }
     start();
-    app.msgBoxResponder = [](const forms::MsgBoxInfo&) { return forms::vbOK; };
+    forms::testBackend().msgBoxResponder = [](const forms::MsgBoxInfo&) { return forms::vbOK; };
     const std::string t = run({"->v0"});
     EXPECT_EQ(app.endedByError(), c.endsByError) << c.what;
     if (!c.endsByError) {
@@ -254,12 +254,12 @@ TEST_P(Runaway, EndsAsAnUntrappedRunTimeError) {
     const RunawayCase& c = GetParam();
     extraMainData = "[cilpa]\nbilde=skats.bmp\ndaudzums=1\ncilpakom0=zin-x\ncilpakom1=uz 0\n";
     start();
-    app.msgBoxLog.clear();
+    forms::testBackend().msgBoxLog.clear();
     EXPECT_EQ(run(c.lines), c.trace) << c.what;
     EXPECT_TRUE(app.endedByError()) << c.what;
-    ASSERT_EQ(app.msgBoxLog.size(), 1u) << c.what;
-    EXPECT_EQ(app.msgBoxLog[0].prompt, "Script runs without end: more than 100000 lines in one run");
-    EXPECT_EQ(app.msgBoxLog[0].buttons, forms::vbCritical);
+    ASSERT_EQ(forms::testBackend().msgBoxLog.size(), 1u) << c.what;
+    EXPECT_EQ(forms::testBackend().msgBoxLog[0].prompt, "Script runs without end: more than 100000 lines in one run");
+    EXPECT_EQ(forms::testBackend().msgBoxLog[0].buttons, forms::vbCritical);
 }
 
 const RunawayCase runawayCases[] = {

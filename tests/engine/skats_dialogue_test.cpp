@@ -200,9 +200,9 @@ TEST_F(SkatsDialogue, TheEndHidesTheRepliesAndBubbleAndShowsARandomFarewell) {
         EXPECT_TRUE(s.laiksZin.Enabled);
         EXPECT_EQ(s.laiksZin.Interval.get(), 700);
         // The farewell stays until the timeout's next tick.
-        app.advance(699);
+        forms::testBackend().advance(699);
         EXPECT_TRUE(s.paklaji.Visible);
-        app.advance(1);
+        forms::testBackend().advance(1);
         EXPECT_FALSE(s.paklaji.Visible);
     }
 }

@@ -41,24 +41,24 @@ TEST_F(SkatsMovie, StepsFollowAtTheIntervalInForceAndVissEndsInAView) {
     EXPECT_EQ(s.movieStep, 0);
     EXPECT_TRUE(s.laiks.Enabled);
 
-    app.advance(499);
+    forms::testBackend().advance(499);
     EXPECT_EQ(s.movieStep, 0);
-    app.advance(1);
+    forms::testBackend().advance(1);
     EXPECT_EQ(s.movieStep, 1);
     EXPECT_EQ(s.laiks.Interval.get(), 2000);
     EXPECT_EQ(s.Info.Caption, "");
 
-    app.advance(2000);
+    forms::testBackend().advance(2000);
     EXPECT_EQ(s.movieStep, 2);
     EXPECT_EQ(s.Info.Caption, "Shodien");  // subtitles are shown as stored
     EXPECT_TRUE(s.paklaji.Visible);
     EXPECT_TRUE(s.laiksZin.Enabled);
 
-    app.advance(2000);
+    forms::testBackend().advance(2000);
     EXPECT_EQ(s.movieStep, 3);
     EXPECT_EQ(pamati::requestedView, "mezs");
     EXPECT_FALSE(s.laiks.Enabled);
-    app.advance(10000);
+    forms::testBackend().advance(10000);
     EXPECT_EQ(s.movieStep, 3);
     EXPECT_FALSE(app.ended());
 }
@@ -83,22 +83,22 @@ TEST_F(SkatsMovie, NaakKeepsOneMillisecondUntilALaiksStep) {
     mainData += "[m]\nsolis0=naak\nsolis1=zin-a\nsolis2=zin-b\nsolis3=laiks(300)\nsolis4=zin-c\n";
     SKATS& s = play("m", 5000);
     EXPECT_EQ(s.laiks.Interval.get(), 1);
-    app.advance(1);
+    forms::testBackend().advance(1);
     EXPECT_EQ(s.Info.Caption, "a");
-    app.advance(1);
+    forms::testBackend().advance(1);
     EXPECT_EQ(s.Info.Caption, "b");
-    app.advance(1);
+    forms::testBackend().advance(1);
     EXPECT_EQ(s.laiks.Interval.get(), 300);
-    app.advance(299);
+    forms::testBackend().advance(299);
     EXPECT_EQ(s.movieStep, 3);
-    app.advance(1);
+    forms::testBackend().advance(1);
     EXPECT_EQ(s.Info.Caption, "c");
 }
 
 TEST_F(SkatsMovie, AMovieWithoutVissKeepsTicking) {
     mainData += "[m]\nsolis0=laiks(100)\n";
     SKATS& s = play("m", 0);
-    app.advance(1000);
+    forms::testBackend().advance(1000);
     EXPECT_EQ(s.movieStep, 10);
     EXPECT_TRUE(s.laiks.Enabled);
 }
@@ -106,7 +106,7 @@ TEST_F(SkatsMovie, AMovieWithoutVissKeepsTicking) {
 TEST_F(SkatsMovie, AnIntervalOfZeroStopsTheClock) {
     mainData += "[m]\nsolis0=zin-a\n";
     SKATS& s = play("m", 0);
-    app.advance(100000);
+    forms::testBackend().advance(100000);
     EXPECT_EQ(s.movieStep, 0);
 }
 
@@ -131,7 +131,7 @@ TEST_F(SkatsMovie, ABrokenStepIsPassedOverAndTheMovieGoesOn) {
         EXPECT_EQ(s.Picture, picture);
         EXPECT_EQ(s.laiks.Interval.get(), 50);
         EXPECT_EQ(s.Info.Caption, "veca");
-        app.advance(50);
+        forms::testBackend().advance(50);
         EXPECT_EQ(s.Info.Caption, "talaak");
     }
 }
@@ -140,9 +140,9 @@ TEST_F(SkatsMovie, TheStepCounterStopsTheMovieInsteadOfOverflowing) {
     mainData += "[m]\nsolis0=laiks(10)\n";
     SKATS& s = play("m", 0);
     s.movieStep = 32766;
-    app.advance(10);
+    forms::testBackend().advance(10);
     EXPECT_EQ(s.movieStep, 32767);
-    app.advance(10);
+    forms::testBackend().advance(10);
     EXPECT_EQ(s.movieStep, 32767);
     EXPECT_FALSE(s.laiks.Enabled);
     EXPECT_FALSE(app.ended());
@@ -168,14 +168,14 @@ TEST_F(SkatsMovie, AnAlarmOfOneMinuteLoadsItsClockScriptOnceAndRecordsIt) {
     SKATS& s = startGame();
     forms::Timer& t = arm(s, 0, 60000);
     WriteIni(pamati::saveCopyFilePath, "laiks", "laiks0", "1");
-    app.advance(59999);
+    forms::testBackend().advance(59999);
     EXPECT_EQ(ReadIni(pamati::saveFilePath, "laiks", "laiks0", ""), "1");
-    app.advance(1);
+    forms::testBackend().advance(1);
     EXPECT_EQ(ReadIni(pamati::saveFilePath, "laiks", "laiks0", ""), "0");
     EXPECT_EQ(s.Komandu_liste.List(0), "zin-Labrit");
     EXPECT_EQ(s.Komandu_liste.List(1), "stop");
     EXPECT_FALSE(t.Enabled);
-    app.advance(120000);
+    forms::testBackend().advance(120000);
     EXPECT_FALSE(t.Enabled);
 }
 
@@ -187,7 +187,7 @@ TEST_F(SkatsMovie, AClockScriptOverwritesTheListFromTheTopAndKeepsOlderLines) {
         for (const char* line : {"v0", "v1", "v2", "v3"}) s.Komandu_liste.AddItem(line);
     });
     arm(s, 3, 10);
-    app.advance(10);
+    forms::testBackend().advance(10);
     EXPECT_EQ(s.Komandu_liste.List(0), "zin-a");
     EXPECT_EQ(s.Komandu_liste.List(1), "zin-b");
     EXPECT_EQ(s.Komandu_liste.List(2), "v2");  // "solis2" is missing: loading stops there
@@ -200,7 +200,7 @@ TEST_F(SkatsMovie, TheClockScriptRuns) {
     mainData += "[pulkstenis0]\nsolis=zin-Labrit\nsolis1=stop\n";
     SKATS& s = startGame();
     arm(s, 0, 60000);
-    app.advance(60000);
+    forms::testBackend().advance(60000);
     EXPECT_EQ(s.Info.Caption, "Labrit");
     EXPECT_TRUE(s.paklaji.Visible);
 }
@@ -210,10 +210,10 @@ TEST_F(SkatsMovie, AClockScriptThatArmsItsOwnAlarmKeepsThatArming) {
     mainData += "[pulkstenis0]\nsolis=laiks(1000)0\nsolis1=stop\n";
     SKATS& s = startGame();
     forms::Timer& t = arm(s, 0, 1000);
-    app.advance(1000);
+    forms::testBackend().advance(1000);
     EXPECT_TRUE(t.Enabled);
     EXPECT_EQ(ReadIni(pamati::saveFilePath, "laiks", "laiks0", ""), "1");
-    app.advance(1000);
+    forms::testBackend().advance(1000);
     EXPECT_TRUE(t.Enabled);
 }
 

@@ -84,7 +84,7 @@ TEST_F(SkatsWindow, YesSaveNoMakesANamedSaveAndReturnsToTheGame) {
 
     // Key preview is off: typed letters reach the name box, not the bag keys.
     for (int i = 0; i < 20; ++i) app.keyPress(forms::vbKeyBack);
-    app.typeText("manaspele");
+    forms::testBackend().typeText("manaspele");
     EXPECT_EQ(s.Vieta.Text, "manaspele");
     EXPECT_FALSE(the<soma>().Visible);
 
@@ -94,7 +94,7 @@ TEST_F(SkatsWindow, YesSaveNoMakesANamedSaveAndReturnsToTheGame) {
     EXPECT_FALSE(s.kaajaunu.Visible);
     ASSERT_TRUE(exists("manaspele.sag"));
     EXPECT_EQ(read("manaspele.sag"), read("spele.sag"));
-    EXPECT_TRUE(app.msgBoxLog.empty());
+    EXPECT_TRUE(forms::testBackend().msgBoxLog.empty());
 
     clickOn(s, s.nee);
     EXPECT_FALSE(s.jaanee.Visible);
@@ -133,11 +133,11 @@ TEST_F(SkatsWindow, AnInvalidSaveNameIsRefusedAndThePanelStaysOpen) {
     SKATS& s = startGame();
     for (const char* name : names) {
         SCOPED_TRACE(name);
-        app.msgBoxLog.clear();
+        forms::testBackend().msgBoxLog.clear();
         askForName(s, name);
         clickOn(s, s.kaajaunu);
         EXPECT_FALSE(app.ended());
-        ASSERT_EQ(app.msgBoxLog.size(), 1u);
+        ASSERT_EQ(forms::testBackend().msgBoxLog.size(), 1u);
         EXPECT_EQ(s.jaanee.Caption, "Saglabaht kah ... ?");
         EXPECT_TRUE(s.Vieta.Visible);
         EXPECT_TRUE(s.kaajaunu.Visible);
@@ -161,10 +161,10 @@ TEST_F(SkatsWindow, AfterARefusedNameTheNameBoxHasTheKeyboardAgain) {
         askForName(s, c.name);
         if (c.removeSave) std::filesystem::remove(dir / "spele.sag");
         clickOn(s, s.kaajaunu);
-        ASSERT_EQ(app.msgBoxLog.size(), 1u);
+        ASSERT_EQ(forms::testBackend().msgBoxLog.size(), 1u);
         EXPECT_EQ(s.focused(), &s.Vieta);
         app.keyPress(forms::vbKeyBack);
-        app.typeText("X");
+        forms::testBackend().typeText("X");
         EXPECT_EQ(s.Vieta.Text, c.name.substr(0, c.name.size() - 1) + "X");
         freshWorld();
     }
@@ -175,7 +175,7 @@ TEST_F(SkatsWindow, AnEmptyNameSavesAsDotSag) {
     SKATS& s = startGame();
     askForName(s, "");
     clickOn(s, s.kaajaunu);
-    EXPECT_TRUE(app.msgBoxLog.empty());
+    EXPECT_TRUE(forms::testBackend().msgBoxLog.empty());
     EXPECT_EQ(s.jaanee.Caption, "Beigt spehli?...");
     ASSERT_TRUE(exists(".sag"));
     EXPECT_EQ(read(".sag"), read("spele.sag"));
@@ -190,7 +190,7 @@ TEST_F(SkatsWindow, DotsInsideAPlainNameAreAccepted) {
         SKATS& s = startGame();
         askForName(s, name);
         clickOn(s, s.kaajaunu);
-        EXPECT_TRUE(app.msgBoxLog.empty());
+        EXPECT_TRUE(forms::testBackend().msgBoxLog.empty());
         EXPECT_EQ(s.jaanee.Caption, "Beigt spehli?...");
         EXPECT_EQ(read(std::string(name) + ".sag"), read("spele.sag"));
     }
@@ -202,8 +202,8 @@ TEST_F(SkatsWindow, AFailedCopyShowsAMessageAndLeavesThePanelOpen) {
     std::filesystem::remove(dir / "spele.sag");
     clickOn(s, s.kaajaunu);
     EXPECT_FALSE(app.ended());
-    ASSERT_EQ(app.msgBoxLog.size(), 1u);
-    EXPECT_NE(app.msgBoxLog[0].prompt.find("manaspele.sag"), std::string::npos);
+    ASSERT_EQ(forms::testBackend().msgBoxLog.size(), 1u);
+    EXPECT_NE(forms::testBackend().msgBoxLog[0].prompt.find("manaspele.sag"), std::string::npos);
     EXPECT_EQ(s.jaanee.Caption, "Saglabaht kah ... ?");
     EXPECT_TRUE(s.Vieta.Visible);
 }

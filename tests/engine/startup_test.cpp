@@ -158,7 +158,7 @@ TEST_F(Startup, HandLabelShowsTheItemsDescription) {
 }
 
 TEST_F(Startup, WithoutIndexFilesThePictureLoadEndsTheProgram) {
-    app.msgBoxResponder = [](const forms::MsgBoxInfo&) { return forms::vbOK; };
+    forms::testBackend().msgBoxResponder = [](const forms::MsgBoxInfo&) { return forms::vbOK; };
     app.dispatch([] { the<FONS>(); });
     EXPECT_TRUE(app.endedAtOnce());
     EXPECT_EQ(pamati::mainDataFilePath, path("!!!!error!!!"));

@@ -76,7 +76,7 @@ TEST_F(Views, APendingDialogueScriptResumesFromTheDialogueFile) {
 
 TEST_F(Views, AViewWithoutItsPictureEndsTheProgram) {
     start();
-    app.msgBoxResponder = [](const forms::MsgBoxInfo&) { return forms::vbOK; };
+    forms::testBackend().msgBoxResponder = [](const forms::MsgBoxInfo&) { return forms::vbOK; };
     enter("tukshs");
     EXPECT_TRUE(app.endedAtOnce());
 }

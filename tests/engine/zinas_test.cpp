@@ -40,9 +40,9 @@ TEST_F(MessagePanel, StaysUpForLengthTimesReadingSpeedPlusOne) {
         EXPECT_EQ(s.laiksZin.Interval, c.interval);
         EXPECT_TRUE(panelShown());
         EXPECT_EQ(s.paklaji.BorderStyle, 0);
-        app.advance(c.interval - 1);
+        forms::testBackend().advance(c.interval - 1);
         EXPECT_TRUE(panelShown());
-        app.advance(1);
+        forms::testBackend().advance(1);
         EXPECT_FALSE(s.paklaji.Visible);
         EXPECT_FALSE(s.maakonis.Visible);
         EXPECT_FALSE(s.laiksZin.Enabled);
@@ -57,12 +57,12 @@ TEST_F(MessagePanel, StaysWhileTheBubbleIsShownAndClosesAtTheFirstTickAfter) {
     s.Info.Caption = "x";
     s.raad();
     EXPECT_EQ(s.laiksZin.Interval, 691);  // kept while the bubble is up
-    app.advance(691 * 5);
+    forms::testBackend().advance(691 * 5);
     EXPECT_TRUE(panelShown());
     s.burblis.Visible = false;
-    app.advance(690);
+    forms::testBackend().advance(690);
     EXPECT_TRUE(panelShown());
-    app.advance(1);
+    forms::testBackend().advance(1);
     EXPECT_FALSE(panelShown());
 }
 
@@ -70,7 +70,7 @@ TEST_F(MessagePanel, ClickClosesAtOnceAndANewMessageRestartsTheTimer) {
     SKATS& s = skats();
     s.Info.Caption = "abcdefghij";
     s.raad();
-    app.advance(300);
+    forms::testBackend().advance(300);
     s.Info_Click();
     EXPECT_FALSE(s.paklaji.Visible);
     EXPECT_FALSE(s.Info.Visible);
@@ -79,9 +79,9 @@ TEST_F(MessagePanel, ClickClosesAtOnceAndANewMessageRestartsTheTimer) {
 
     s.Info.Caption = "abc";  // 208 ms from now
     s.raad();
-    app.advance(207);
+    forms::testBackend().advance(207);
     EXPECT_TRUE(panelShown());
-    app.advance(1);
+    forms::testBackend().advance(1);
     EXPECT_FALSE(panelShown());
 }
 
@@ -246,9 +246,9 @@ TEST_F(MessagePanel, AMixerThatCannotOpenIsReportedOnceAndTheVolumeStays) {
     sound->canOpen = false;
     SKATS& s = skats();  // its load opens the mixer
     EXPECT_FALSE(s.mixerOpen);
-    ASSERT_EQ(app.msgBoxLog.size(), 1u);
-    EXPECT_EQ(app.msgBoxLog.back().prompt, "Problehmas ar mixeri: nevar atveert!");
-    EXPECT_EQ(app.msgBoxLog.back().title, "Volume Control");
+    ASSERT_EQ(forms::testBackend().msgBoxLog.size(), 1u);
+    EXPECT_EQ(forms::testBackend().msgBoxLog.back().prompt, "Problehmas ar mixeri: nevar atveert!");
+    EXPECT_EQ(forms::testBackend().msgBoxLog.back().title, "Volume Control");
     s.Skal(10);
     EXPECT_EQ(sound->volume(), 100);
 }

@@ -275,7 +275,7 @@ TEST_F(RedrawTest, AOneMillisecondTimerTicksAtTheFloorOfAWallClockAndEveryStepOf
         s.tick.Enabled = true;
         EXPECT_EQ(s.tick.dueAt(), c.period);
         EXPECT_EQ(s.tick.Interval.get(), c.interval) << "the program reads back what it set";
-        for (int i = 0; i < 50; ++i) app.advance(1);
+        for (int i = 0; i < 50; ++i) testBackend().advance(1);
         std::vector<long long> want;
         for (long long t = c.period; t <= 50; t += c.period) want.push_back(t);
         EXPECT_EQ(at, want);
@@ -298,7 +298,7 @@ TEST_F(RedrawTest, TimersKeepTheirOrder) {
         s.tick.Enabled = true;
         slow.Interval = 3;
         slow.Enabled = true;
-        for (int i = 0; i < 35; ++i) app.advance(1);
+        for (int i = 0; i < 35; ++i) testBackend().advance(1);
         const std::vector<std::string> want =
             floor == 0 ? std::vector<std::string>{"fast@1", "fast@2", "fast@3", "slow@3", "fast@4", "fast@5", "fast@6",
                                                   "slow@6"}

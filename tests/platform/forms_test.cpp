@@ -1,5 +1,5 @@
 #include "forms.h"
-#include "forms_backend.h"
+#include "forms_test_backend.h"
 
 #include <gtest/gtest.h>
 
@@ -143,7 +143,7 @@ TEST_F(FormsTest, TimersOnTheTestClock) {
         f.ticks = 0;
         f.tick.Interval = c.interval;
         f.tick.Enabled = c.enable;
-        app.advance(c.advance);
+        testBackend().advance(c.advance);
         EXPECT_EQ(f.ticks, c.ticks) << c.what;
     }
     // Enabling restarts the count.
@@ -151,16 +151,16 @@ TEST_F(FormsTest, TimersOnTheTestClock) {
     f.ticks = 0;
     f.tick.Interval = 1000;
     f.tick.Enabled = true;
-    app.advance(900);
+    testBackend().advance(900);
     f.tick.Enabled = false;
     f.tick.Enabled = true;
-    app.advance(900);
+    testBackend().advance(900);
     EXPECT_EQ(f.ticks, 0);
-    app.advance(100);
+    testBackend().advance(100);
     EXPECT_EQ(f.ticks, 1);
     // A timer of an unloaded form is gone with it.
     Unload<First>();
-    app.advance(5000);
+    testBackend().advance(5000);
     EXPECT_EQ(BackendAccess::nextDeadline(app), -1);
 }
 
@@ -211,11 +211,11 @@ TEST_F(FormsTest, KeyPreviewAndTextBox) {
     auto& k = the<Keys>();
     k.Show();
     app.click(vbLeftButton, 100, 100);  // focus the text box
-    app.typeText("ab");
+    testBackend().typeText("ab");
     EXPECT_EQ(k.name.Text, "ab");
     EXPECT_TRUE(k.got.empty());  // no key preview: the focused box takes the keys
     k.KeyPreview = true;
-    app.typeText("cx");
+    testBackend().typeText("cx");
     app.keyPress(vbKeyBack);
     EXPECT_EQ(k.name.Text, "ab");  // "c" typed, "x" swallowed, one erased
     EXPECT_EQ(k.got, (std::vector<std::string>{"press 99", "up 67", "press 120", "up 88", "press 8"}));
@@ -223,7 +223,7 @@ TEST_F(FormsTest, KeyPreviewAndTextBox) {
     k.name.Visible = false;
     k.KeyPreview = false;
     k.got.clear();
-    app.typeKey(vbKeyF1, 0);
+    testBackend().typeKey(vbKeyF1, 0);
     EXPECT_EQ(k.got, (std::vector<std::string>{"up 112"}));
 }
 
@@ -251,7 +251,7 @@ TEST_F(FormsTest, TextBoxTakesLatvianLettersWholeAndBackspaceErasesOneLetter) {
         SCOPED_TRACE(c.typed);
         k.name.Text.clear();
         k.name.MaxLength = c.maxLength;
-        app.typeText(c.typed);
+        testBackend().typeText(c.typed);
         for (int i = 0; i < c.backspaces; ++i) app.keyPress(vbKeyBack);
         EXPECT_EQ(k.name.Text, c.want);
     }
@@ -338,19 +338,19 @@ TEST_F(FormsTest, EndStopsTheHandlerAndRunsNoClosingStep) {
 
 TEST_F(FormsTest, UntrappedErrorIsShownAndEndsTheProgram) {
     app.dispatch([] { throw RuntimeError("File not found: x.jpg"); });
-    ASSERT_EQ(app.msgBoxLog.size(), 1u);
-    EXPECT_EQ(app.msgBoxLog[0].prompt, "File not found: x.jpg");
+    ASSERT_EQ(testBackend().msgBoxLog.size(), 1u);
+    EXPECT_EQ(testBackend().msgBoxLog[0].prompt, "File not found: x.jpg");
     EXPECT_TRUE(app.endedAtOnce());
     EXPECT_TRUE(app.endedByError());
     EXPECT_EQ(app.run(), 1);  // the program's exit code tells of the error
 }
 
 TEST_F(FormsTest, MessageBoxAnsweredByTheTest) {
-    app.msgBoxResponder = [](const MsgBoxInfo& b) { return b.title == "Q" ? vbNo : vbOK; };
+    testBackend().msgBoxResponder = [](const MsgBoxInfo& b) { return b.title == "Q" ? vbNo : vbOK; };
     EXPECT_EQ(MsgBox("Beigt?", vbYesNo | vbQuestion, "Q"), vbNo);
     EXPECT_EQ(MsgBox("Labi"), vbOK);
-    ASSERT_EQ(app.msgBoxLog.size(), 2u);
-    EXPECT_EQ(app.msgBoxLog[1].title, "Tuvolk");
+    ASSERT_EQ(testBackend().msgBoxLog.size(), 2u);
+    EXPECT_EQ(testBackend().msgBoxLog[1].title, "Tuvolk");
 }
 
 TEST_F(FormsTest, CloseRequestUnloadsFormsAndQuits) {

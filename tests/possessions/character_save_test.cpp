@@ -48,8 +48,8 @@ TEST_F(CharacterSave, ACommittedSheetComesBackLockedAfterARestart) {
     pt.maxdz = 80;
     pt.paliels = "manjas";
     press(pt.Vahrds);
-    app.advance(1000);
-    app.typeText("Janis");
+    forms::testBackend().advance(1000);
+    forms::testBackend().typeText("Janis");
     press(pt.Vahrds);
     press(pt.Vahrds);
     press(pt.Tahlahk);

@@ -89,13 +89,13 @@ TEST_F(KarsWorld, TheTimerStartsOneAttackASecondAfterTheWindowOpensAndTheNextWai
     KARS& k = openFromField("vilks");
     EXPECT_TRUE(k.sitvins.Enabled);
     EXPECT_EQ(k.turnStreak, 1);
-    app.advance(999);
+    forms::testBackend().advance(999);
     EXPECT_EQ(k.turnStreak, 1);
-    app.advance(1);
+    forms::testBackend().advance(1);
     EXPECT_EQ(k.turnStreak, 2);
     EXPECT_FALSE(k.playerTurn);
     EXPECT_FALSE(k.sitvins.Enabled);
-    app.advance(5000);
+    forms::testBackend().advance(5000);
     EXPECT_EQ(k.turnStreak, 2);
     press(k.Bilde);
     EXPECT_EQ(k.turnStreak, 3);
@@ -107,7 +107,7 @@ TEST_F(KarsWorld, AClickWhileTheTimerRunsAttacksAtOnceAndTheTimerStillAttacks) {
     KARS& k = openFromField("vilks");
     press(k.Bilde);
     EXPECT_EQ(k.turnStreak, 2);
-    app.advance(1000);
+    forms::testBackend().advance(1000);
     EXPECT_EQ(k.turnStreak, 3);
 }
 
@@ -387,7 +387,7 @@ TEST_F(KarsWorld, TheBagOpensOnlyOnThePlayersTurnAndItsActionHandsTheTurnBack) {
     EXPECT_EQ(k.KRoka.Caption, "lieta1");
     EXPECT_FALSE(k.playerTurn);
     EXPECT_TRUE(k.sitvins.Enabled);
-    app.advance(1000);
+    forms::testBackend().advance(1000);
     EXPECT_EQ(k.turnStreak, 1);
     EXPECT_FALSE(k.sitvins.Enabled);
 }
@@ -435,7 +435,7 @@ TEST_P(FightBagActions, EndTheVisitOnlyWhenTheyEndWithTheAfterActionStep) {
     ASSERT_EQ(frontForm(), &bag());
 
     if (c.control) press(c.control(bag()), c.button);
-    else app.typeKey(c.key, c.key);
+    else forms::testBackend().typeKey(c.key, c.key);
     EXPECT_EQ(bag().Visible.get(), !c.backToFight);
     EXPECT_EQ(frontForm(), c.backToFight ? static_cast<forms::Form*>(&k) : &bag());
     EXPECT_EQ(k.turnStreak, c.backToFight ? 1 : 0) << "a turn decision";
@@ -445,7 +445,7 @@ TEST_P(FightBagActions, EndTheVisitOnlyWhenTheyEndWithTheAfterActionStep) {
         // Leaving the bag keeps its hands for the world view too.
         EXPECT_EQ(the<FONS>().rokaKreisah.Caption, bag().rokaKreisah.Caption);
         EXPECT_EQ(the<FONS>().rokaLabah.Caption, bag().rokaLabah.Caption);
-        app.typeKey('S', 's');  // the world view's bag key
+        forms::testBackend().typeKey('S', 's');  // the world view's bag key
         EXPECT_FALSE(bag().Visible);
     }
 }
@@ -478,8 +478,8 @@ TEST_F(KarsWorld, TheWorldViewBehindTheFightTakesNoneOfItsKeysOrClicks) {
     view.Info.Caption = "";
 
     KARS& k = openFromField("vilks");
-    for (int key : {'s', 'i', 'z', '/', ' ', 'p'}) app.typeKey(key >= 'a' ? key - 32 : key, key);
-    app.typeKey(forms::vbKeyEscape, forms::vbKeyEscape);
+    for (int key : {'s', 'i', 'z', '/', ' ', 'p'}) forms::testBackend().typeKey(key >= 'a' ? key - 32 : key, key);
+    forms::testBackend().typeKey(forms::vbKeyEscape, forms::vbKeyEscape);
     app.click(forms::vbMiddleButton, k.Left + 6000, k.Top + 3000);
     app.click(forms::vbLeftButton, k.Left + 6000, k.Top + 8200);
     EXPECT_FALSE(bag().Visible);

@@ -60,7 +60,7 @@ protected:
     // The next attack as a player sees it come: the opponent's timer while it runs, else a click.
     void nextAttack(int button = forms::vbLeftButton) {
         KARS& k = fight();
-        if (!k.playerTurn && k.sitvins.Enabled) app.advance(1000);
+        if (!k.playerTurn && k.sitvins.Enabled) forms::testBackend().advance(1000);
         else press(k.Bilde, button);
     }
 

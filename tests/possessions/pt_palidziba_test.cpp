@@ -108,7 +108,7 @@ TEST_F(SheetWorld, TheClockTextEndsWithTheTimeShown) {
     PT& pt = shownSheet();
     pt.clockHour = 14;
     pt.clockMinute = 29;
-    app.advance(60000);
+    forms::testBackend().advance(60000);
     press(pt.Laiks);
     const std::string end = "Ja nemaldos, tas rahda 14.30.";
     ASSERT_GE(pt.INFO.Text.size(), end.size());
@@ -121,8 +121,8 @@ TEST_F(SheetWorld, TheClockTextEndsWithTheTimeShown) {
 TEST_F(SheetWorld, ADoubleClickConfirmsTheNameOnce) {
     PT& pt = shownSheet();
     press(pt.Vahrds);
-    app.advance(1000);
-    app.typeText("Janis");
+    forms::testBackend().advance(1000);
+    forms::testBackend().typeText("Janis");
     press(pt.Vahrds);
     press(pt.Vahrds);
     EXPECT_EQ(pt.lblVahrds.Caption, "Janis");
@@ -130,11 +130,11 @@ TEST_F(SheetWorld, ADoubleClickConfirmsTheNameOnce) {
     EXPECT_FALSE(pt.Vahrds.Enabled);
 
     // The place now shows the confirmed name; nothing there takes a second name.
-    app.advance(1000);
-    app.typeText("Ilze");
+    forms::testBackend().advance(1000);
+    forms::testBackend().typeText("Ilze");
     app.click(forms::vbLeftButton, centreX(pt.Vahrds), centreY(pt.Vahrds));
     app.click(forms::vbLeftButton, centreX(pt.Vahrds), centreY(pt.Vahrds));
-    app.typeText("Ilze");
+    forms::testBackend().typeText("Ilze");
     EXPECT_EQ(pt.lblVahrds.Caption, "Janis");
     EXPECT_EQ(pt.Vahrds.Text, "Janis");
 }
@@ -160,10 +160,10 @@ TEST_F(SheetWorld, ALatvianNameIsTypedSavedAndReadBackAsTyped) {
         std::filesystem::remove(dir / "spele.sag");
         PT& pt = shownSheet();
         press(pt.Vahrds);
-        app.typeText(c.typed);
+        forms::testBackend().typeText(c.typed);
         for (int i = 0; i < c.backspaces; ++i) app.keyPress(forms::vbKeyBack);
         if (c.confirm) {
-            app.advance(1000);
+            forms::testBackend().advance(1000);
             press(pt.Vahrds);
             press(pt.Vahrds);
         }
@@ -206,7 +206,7 @@ TEST_P(SheetClock, TicksCarryMinutesHoursDaysAndMonths) {
         pt.clockHour = static_cast<std::int16_t>(c.hour);
         pt.clockMinute = static_cast<std::int16_t>(c.minute);
     }
-    app.advance(c.ms);
+    forms::testBackend().advance(c.ms);
     EXPECT_EQ(pt.Laiks.Caption, c.time);
     EXPECT_EQ(pt.Datums.Caption, c.date);
 }

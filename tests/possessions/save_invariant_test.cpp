@@ -180,7 +180,7 @@ public:
         if (bag().Visible) return;  // an action that does not hand the turn back leaves it open
         KARS& k = the<KARS>();
         for (int i = 0; i < 40 && !k.playerTurn; ++i) {
-            if (k.sitvins.Enabled) app.advance(1000);
+            if (k.sitvins.Enabled) forms::testBackend().advance(1000);
             else press(k.Bilde);
         }
         ASSERT_TRUE(k.playerTurn);

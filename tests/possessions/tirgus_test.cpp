@@ -340,7 +340,7 @@ TEST_F(Market, NoToASaleKeepsTheItem) {
 TEST_F(Market, EverySellClickAddsAQuestionMark) {
     Tirgus& t = openMarket("patronaplis", "nekas", "12");
     press(t.Pahrdot);
-    app.advance(1000);
+    forms::testBackend().advance(1000);
     press(t.Pahrdot);
     EXPECT_EQ(t.Pahrdot.Caption, "Pahrdot??");
 }

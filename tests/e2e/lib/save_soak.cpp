@@ -31,6 +31,7 @@
 #include "Tirgus.h"
 #include "files.h"
 #include "forms.h"
+#include "forms_test_backend.h"
 #include "game_start.h"
 #include "item_count.h"
 #include "pamati.h"
@@ -59,7 +60,7 @@ public:
     void start() {
         forms::Application& app = forms::Application::instance();
         testing_support::freshGame(app);
-        app.msgBoxResponder = [](const forms::MsgBoxInfo&) { return forms::vbOK; };
+        forms::testBackend().msgBoxResponder = [](const forms::MsgBoxInfo&) { return forms::vbOK; };
         testing_support::closeAsTheProgram(app);
         app.dispatch([] { the<FONS>(); });
         app.dispatch([] { the<FONS>().Show(); });
