@@ -2,6 +2,8 @@
 // The forms layer: windows (forms) with one instance each, created with their load step on
 // first touch; controls positioned in twips; show, hide and z-order; timers; modal message
 // boxes; events delivered one at a time on one thread. Game logic talks only to this layer.
+// Beside it: forms_backend.h (what runs the loop), forms_render.h (drawing), forms_sdl.h (the
+// host window), forms_test_backend.h (the test clock).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -367,7 +369,7 @@ public:
     const std::vector<Form*>& zOrder() const { return zorder_; }  // back to front
     Form* activeForm() const { return active_; }
 
-    // Time.
+    // Time: ms on the application clock.
     long long now();
 
     // Input at screen twips, as a player gives it; each is one event, run to completion.

@@ -1,6 +1,7 @@
 #include "forms.h"
 #include "forms_render.h"
 #include "forms_sdl.h"
+#include "forms_test_backend.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -263,6 +264,13 @@ TEST_F(SdlBackendTest, WaitsForTheDeadlineAndTheLoopRunsTimers) {
     EXPECT_EQ(app.run(), 0);
     EXPECT_EQ(ticks, 3);
     EXPECT_GE(app.now() - start, 55 + 60);
+}
+
+// A test's clock calls on the real window would move a clock nobody reads.
+TEST_F(SdlBackendTest, TheTestClockIsNotThereUnderTheWindow) {
+    EXPECT_THROW(testBackend(), std::logic_error);
+    TestBackend notInstalled;
+    EXPECT_THROW(notInstalled.advance(5), std::logic_error);
 }
 
 }  // namespace
