@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "FONS.h"
-#include "SKATS.h"
 #include "files.h"
 #include "forms.h"
 
@@ -22,14 +21,7 @@ int main() {
         return 1;
     }
 
-    // Closing the host window leaves an open container or market by its Back, closes the world
-    // view with its closing steps, then the background with its own, and ends the program.
-    app.onCloseRequest = [&app] {
-        if (app.isLoaded<SKATS>()) forms::the<SKATS>().leaveScreensForExit();
-        if (!forms::Unload<SKATS>(forms::vbFormControlMenu)) return;
-        if (!forms::Unload<FONS>(forms::vbFormControlMenu)) return;
-        app.quit();
-    };
+    app.onCloseRequest = FONS::hostWindowClosed;
 
     // A run that was killed in the middle of replacing a file left its new file behind.
     platform::removeStaleTemporaries(platform::programFolder());

@@ -100,3 +100,11 @@ void FONS::Form_Unload(int&) {
     // The batch file lies outside the game; without it there is nothing to run.
     if (platform::fileExists("stopsnd.bat")) platform::startProgram(platform::resolvePath("stopsnd.bat"));
 }
+
+void FONS::hostWindowClosed() {
+    auto& app = forms::Application::instance();
+    if (app.isLoaded<SKATS>()) forms::the<SKATS>().leaveScreensForExit();
+    if (!forms::Unload<SKATS>(forms::vbFormControlMenu)) return;
+    if (!forms::Unload<FONS>(forms::vbFormControlMenu)) return;
+    app.quit();
+}

@@ -22,6 +22,11 @@ public:
     void rokaKreisah_Click();
     void rokaLabah_Click();
 
+    // What closing the host window does: an open container or market is left by its Back, the
+    // world view closes with its closing steps, then the background with its own, and the
+    // program ends.
+    static void hostWindowClosed();
+
 private:
     void measureScreen();
     void placeWorldView();

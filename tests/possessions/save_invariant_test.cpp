@@ -55,7 +55,7 @@ protected:
     // The program's own start: the bag is made before the save is known, as it is there.
     void startGame() {
         sound = testing_support::freshGame(app);
-        testing_support::closeAsTheProgram(app);
+        app.onCloseRequest = FONS::hostWindowClosed;
         app.dispatch([] { the<FONS>(); });
         app.dispatch([] { the<FONS>().Show(); });
         the<PT>().Veiklihba.Caption = "1";  // one hidden pocket

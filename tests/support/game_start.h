@@ -23,17 +23,6 @@ inline platform::RecordingSound* freshGame(forms::Application& app) {
     return recording;
 }
 
-// A close request handled as the program handles it: an open container or market left by its
-// Back, the world view closed with its closing steps, then the background, then the end.
-inline void closeAsTheProgram(forms::Application& app) {
-    app.onCloseRequest = [&app] {
-        if (app.isLoaded<SKATS>()) forms::the<SKATS>().leaveScreensForExit();
-        if (!forms::Unload<SKATS>(forms::vbFormControlMenu)) return;
-        if (!forms::Unload<FONS>(forms::vbFormControlMenu)) return;
-        app.quit();
-    };
-}
-
 // Lines loaded as the world view's script, as a field's task lines are; the runner's next
 // start runs them.
 inline void loadScript(SKATS& view, const std::vector<std::string>& lines) {

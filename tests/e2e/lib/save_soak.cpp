@@ -61,7 +61,7 @@ public:
         forms::Application& app = forms::Application::instance();
         testing_support::freshGame(app);
         forms::testBackend().msgBoxResponder = [](const forms::MsgBoxInfo&) { return forms::vbOK; };
-        testing_support::closeAsTheProgram(app);
+        app.onCloseRequest = FONS::hostWindowClosed;
         app.dispatch([] { the<FONS>(); });
         app.dispatch([] { the<FONS>().Show(); });
         the<PT>().Veiklihba.Caption = "5";  // five hidden pockets
