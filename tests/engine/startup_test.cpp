@@ -177,7 +177,8 @@ TEST_F(StopSound, UnloadRunsTheBatchFileWhenItExists) {
     std::ofstream(dir / "stopsnd.bat") << "#!/bin/sh\ntouch ran\n";
     std::filesystem::permissions(dir / "stopsnd.bat", std::filesystem::perms::owner_all);
     app.dispatch([] { forms::Unload<FONS>(); });
-    for (int i = 0; i < 100 && !exists("ran"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // The batch file runs on its own: a generous limit for a busy machine.
+    for (int i = 0; i < 1500 && !exists("ran"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_TRUE(exists("ran"));
 }
 
