@@ -5,24 +5,17 @@
 source "$(dirname "$0")/lib/harness.sh"
 e2e_init "$@"
 
-# A private X server of our own, so that the test can kill it.
+# A private X server of our own, so that the test can kill it; each program gets a new one.
+servers=0
 start_x() {
-    local n
-    for n in $(shuf -i 200-900 -n 20); do
-        [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] && continue
-        Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp > "$E2E_TMP/xvfb.log" 2>&1 &
-        XPID=$!
-        E2E_PIDS+=("$XPID")
-        export DISPLAY=":$n"
-        local i
-        for i in $(seq 100); do
-            xdotool getdisplaygeometry > /dev/null 2>&1 && return 0
-            kill -0 "$XPID" 2>/dev/null || break
-            sleep 0.1
-        done
-        kill "$XPID" 2>/dev/null; wait "$XPID" 2>/dev/null
-    done
-    fail "no X server could be started"; e2e_done
+    local xdir="$E2E_TMP/x$((servers += 1))"
+    mkdir -p "$xdir"
+    if ! e2e_xvfb "$xdir"; then
+        fail "no X server could be started ($(tail -c 300 "$xdir/log"))"; e2e_done
+    fi
+    XPID=$E2E_XPID
+    E2E_PIDS+=("$XPID")
+    export DISPLAY=":$E2E_XDISPLAY" XAUTHORITY="$xdir/client"
 }
 
 # Waits for a visible window of that name; prints its id.

@@ -335,25 +335,17 @@ e2e_run_headless() { # dir [seconds, else E2E_WAIT]
 # Call right after sourcing this file, before e2e_init.
 e2e_need_x() { # "$0" "$@"
     [[ -n "${E2E_IN_XVFB:-}" ]] && return 0
-    local script="$1" xdir cookie display= rc
+    local script="$1" xdir rc
     shift
     xdir=$(mktemp -d "${TMPDIR:-/tmp}/tuvolk-x.XXXXXX")
     E2E_XPID=
     trap '[[ -n "$E2E_XPID" ]] && kill "$E2E_XPID" 2>/dev/null; rm -rf "'"$xdir"'"' EXIT
-    cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
-    xauth -q -f "$xdir/server" add :0 . "$cookie" 2>/dev/null
-    Xvfb -displayfd 3 -auth "$xdir/server" -nolisten tcp -screen 0 1024x768x24 -dumbSched \
-        3> "$xdir/display" > "$xdir/log" 2>&1 &
-    E2E_XPID=$!
-    e2e_until "the X server" e2e_x_up "$xdir/display" "$E2E_XPID" || true
-    read -r display < "$xdir/display" || true
-    if [[ -z "$display" ]] || e2e_gone "$E2E_XPID"; then
+    if ! e2e_xvfb "$xdir"; then
         echo "FATAL: the X server did not start: $(tail -c 300 "$xdir/log")" >&2
         exit 1
     fi
-    xauth -q -f "$xdir/client" add ":$display" . "$cookie" 2>/dev/null
     # In the background, so a terminate signal stops the script and the server at once.
-    DISPLAY=":$display" XAUTHORITY="$xdir/client" E2E_IN_XVFB=1 E2E_XSERVER="$E2E_XPID" \
+    DISPLAY=":$E2E_XDISPLAY" XAUTHORITY="$xdir/client" E2E_IN_XVFB=1 E2E_XSERVER="$E2E_XPID" \
         bash "$script" "$@" &
     E2E_XCHILD=$!
     trap 'kill "$E2E_XCHILD" 2>/dev/null; exit 143' TERM INT
@@ -362,6 +354,23 @@ e2e_need_x() { # "$0" "$@"
     wait "$E2E_XPID" 2>/dev/null
     E2E_XPID=
     exit "$rc"
+}
+# Starts an X server of our own on a display number it picks itself, with its own cookie, its
+# files in dir (log, server and client authority). Sets E2E_XPID and E2E_XDISPLAY (the number);
+# clients connect with DISPLAY=":$E2E_XDISPLAY" XAUTHORITY="$dir/client".
+e2e_xvfb() { # dir
+    local xdir="$1" cookie
+    E2E_XDISPLAY=
+    cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
+    xauth -q -f "$xdir/server" add :0 . "$cookie" 2>/dev/null
+    rm -f "$xdir/display"
+    Xvfb -displayfd 3 -auth "$xdir/server" -nolisten tcp -screen 0 1024x768x24 -dumbSched \
+        3> "$xdir/display" > "$xdir/log" 2>&1 &
+    E2E_XPID=$!
+    e2e_until "the X server" e2e_x_up "$xdir/display" "$E2E_XPID" || true
+    read -r E2E_XDISPLAY < "$xdir/display" || true
+    [[ -n "$E2E_XDISPLAY" ]] && ! e2e_gone "$E2E_XPID" || return 1
+    xauth -q -f "$xdir/client" add ":$E2E_XDISPLAY" . "$cookie" 2>/dev/null
 }
 e2e_x_up() { [[ -s "$1" ]] || e2e_gone "$2"; }
 
@@ -394,7 +403,9 @@ e2e_start_x() { # dir
     E2E_XSERVER=${E2E_XSERVER:-$(e2e_xserver_pid)}
     E2E_WID=
     if ! e2e_until "the game window" e2e_find_window || [[ -z "$E2E_WID" ]]; then
-        fail "no game window ($(tail -c 300 "$dir/.stderr"))"
+        local server=unknown
+        [[ -n "$E2E_XSERVER" ]] && { e2e_gone "$E2E_XSERVER" && server=gone || server=running; }
+        fail "no game window (X server $server; $(tail -c 300 "$dir/.stderr"))"
         e2e_done
     fi
     x_settle "the game's first screen" || e2e_done
