@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "sdl_canvas.h"
 #include "test_files.h"
@@ -113,15 +112,13 @@ TEST_F(SdlCanvasTest, UnreadablePictureIsNoPicture) {
 // A 70-byte picture whose header claims 30000 x 30000 pixels is refused before decoding, as an
 // unreadable one.
 TEST_F(SdlCanvasTest, PictureClaimingAHugeSizeIsNoPicture) {
-    std::string bytes;
-    std::ifstream in(Bmp("small.dib", 2, 2, 0, 0), std::ios::binary);
-    bytes.assign(std::istreambuf_iterator<char>(in), {});
+    std::string bytes = testing_support::readFile(Bmp("small.dib", 2, 2, 0, 0));
     bytes.resize(70);
     for (int at : {18, 22}) {
         const std::uint32_t v = 30000;
         for (int k = 0; k < 4; ++k) bytes[static_cast<std::size_t>(at + k)] = static_cast<char>(v >> (8 * k) & 0xFF);
     }
-    std::ofstream(dir / "huge.dib", std::ios::binary) << bytes;
+    testing_support::writeFile(dir / "huge.dib", bytes);
     EXPECT_FALSE(canvas.loadPicture((dir / "huge.dib").string(), clWhite));
 }
 

@@ -287,30 +287,29 @@ TEST(Files, RenameListsOfAKilledRun) {
     const std::string dead = std::to_string(endedProcess());
     const std::string other = std::to_string(endedProcess());
     const fs::path dir = t.path();
-    auto file = [](const fs::path& p, const std::string& text) { writeFile(p, text); };
     auto list = [&](const std::string& name, const std::vector<std::pair<fs::path, fs::path>>& renames, bool whole) {
         std::string text;
         for (const auto& [temp, target] : renames) text += temp.string() + "\t" + target.string() + "\n";
         if (whole) text += "end\n";
-        file(dir / name, text);
+        writeFile(dir / name, text);
     };
     // Whole: the first rename happened before the kill, the second is still to do.
-    file(dir / "a.sag", "new a");
-    file(dir / "Sub/b.dat", "old b");
-    file(dir / ("Sub/b.dat.~" + dead + ".2"), "new b");
+    writeFile(dir / "a.sag", "new a");
+    writeFile(dir / "Sub/b.dat", "old b");
+    writeFile(dir / ("Sub/b.dat.~" + dead + ".2"), "new b");
     list("a.sag.~" + dead + ".commit",
          {{dir / ("a.sag.~" + dead + ".1"), dir / "a.sag"}, {dir / ("Sub/b.dat.~" + dead + ".2"), dir / "Sub/b.dat"}}, true);
     // Cut short: nothing of it is done, its new file goes.
-    file(dir / "c.dat", "old c");
-    file(dir / ("c.dat.~" + dead + ".5"), "new c");
+    writeFile(dir / "c.dat", "old c");
+    writeFile(dir / ("c.dat.~" + dead + ".5"), "new c");
     list("c.dat.~" + dead + ".commit", {{dir / ("c.dat.~" + dead + ".5"), dir / "c.dat"}}, false);
     // Hostile: a target outside the folder, a file not named as this program names its own, a
     // new file of another process, a relative path.
-    file(outside.path() / "victim", "safe");
-    file(outside.path() / ("victim.~" + other + ".1"), "evil");
-    file(dir / "evil", "evil");
-    file(dir / "d.dat", "old d");
-    file(dir / ("d.dat.~" + other + ".1"), "evil");
+    writeFile(outside.path() / "victim", "safe");
+    writeFile(outside.path() / ("victim.~" + other + ".1"), "evil");
+    writeFile(dir / "evil", "evil");
+    writeFile(dir / "d.dat", "old d");
+    writeFile(dir / ("d.dat.~" + other + ".1"), "evil");
     list("e.dat.~" + other + ".commit",
          {{outside.path() / ("victim.~" + other + ".1"), outside.path() / "victim"},
           {dir / "evil", dir / "d.dat"},

@@ -155,11 +155,29 @@ TEST(MediaCheck, RefusedPictureFileIsAPictureThatCannotBeLoaded) {
     }
 }
 
+// The mixer on the dummy audio driver for one test, closed however the test ends.
+struct Mixer {
+    bool open = false;
+    bool subsystem = false;
+    std::string error;
+    Mixer() {
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        subsystem = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        open = subsystem && Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) == 0;
+        if (!open) error = SDL_GetError();
+    }
+    ~Mixer() {
+        if (open) Mix_CloseAudio();
+        if (subsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    Mixer(const Mixer&) = delete;
+    Mixer& operator=(const Mixer&) = delete;
+};
+
 // Every picture and sound of the bundled worlds passes the checks and decodes.
 TEST(MediaCheck, BundledWorldsPassUnchanged) {
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
-    ASSERT_EQ(Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048), 0) << Mix_GetError();
+    const Mixer mixer;
+    ASSERT_TRUE(mixer.open) << mixer.error;
     int pictures = 0, waves = 0;
     for (const char* world : {"data/demo", "data/intro", "game/art", "intro/art"}) {
         for (const auto& e : fs::recursive_directory_iterator(fs::path(TEST_SOURCE_DIR) / world)) {
@@ -183,8 +201,6 @@ TEST(MediaCheck, BundledWorldsPassUnchanged) {
     }
     EXPECT_GT(pictures, 50);
     EXPECT_GT(waves, 3);
-    Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 // Our GIF decoder gives every bundled GIF exactly as SDL_image does, and refuses the damaged
@@ -223,7 +239,7 @@ TEST(MediaCheck, GifDecoderMatchesSdlImageAndSurvivesDamage) {
     EXPECT_FALSE(s) << "decoded a damaged stream";
     EXPECT_EQ(why, "damaged GIF image data");
     if (s) SDL_FreeSurface(s);
-    // Cut anywhere, a good GIF decodes to what it holds or is refused, never read past its end.
+    // Cut anywhere, a good GIF decodes or is refused; the sanitizer build sees any read past its end.
     Bytes good;
     ASSERT_TRUE(platform::ReadFileBytes(fs::path(TEST_SOURCE_DIR) / "data/demo/Att/Lietas/Nazis.gif", good));
     for (std::size_t n = 0; n < good.size(); n += 7) {
@@ -233,9 +249,8 @@ TEST(MediaCheck, GifDecoderMatchesSdlImageAndSurvivesDamage) {
 }
 
 TEST(MediaCheck, SoundHeadersAgainstTheBytesHeld) {
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
-    ASSERT_EQ(Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048), 0) << Mix_GetError();
+    const Mixer mixer;
+    ASSERT_TRUE(mixer.open) << mixer.error;
     struct Case {
         const char* what;
         Bytes bytes;
@@ -261,6 +276,4 @@ TEST(MediaCheck, SoundHeadersAgainstTheBytesHeld) {
         EXPECT_EQ(chunk != nullptr, c.accepted) << c.what << ": " << Mix_GetError();
         if (chunk) Mix_FreeChunk(chunk);
     }
-    Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }

@@ -61,12 +61,16 @@ protected:
         the<PT>().Veiklihba.Caption = "1";  // one hidden pocket
     }
 
+    // The market or container screen that is shown, or nullptr.
+    SlotScreen* shownSlots() {
+        if (app.isLoaded<Tirgus>() && the<Tirgus>().Visible) return &the<Tirgus>();
+        if (app.isLoaded<Kaste>() && the<Kaste>().Visible) return &the<Kaste>();
+        return nullptr;
+    }
+
     // The hands the front screen works on.
     std::vector<std::string> hands() {
-        if (app.isLoaded<Tirgus>() && the<Tirgus>().Visible)
-            return {the<Tirgus>().rokaKreisah.Caption, the<Tirgus>().rokaLabah.Caption};
-        if (app.isLoaded<Kaste>() && the<Kaste>().Visible)
-            return {the<Kaste>().rokaKreisah.Caption, the<Kaste>().rokaLabah.Caption};
+        if (SlotScreen* s = shownSlots()) return {s->rokaKreisah.Caption, s->rokaLabah.Caption};
         if (bag().Visible) return {bag().rokaKreisah.Caption, bag().rokaLabah.Caption};
         return {the<FONS>().rokaKreisah.Caption, the<FONS>().rokaLabah.Caption};
     }
@@ -74,11 +78,10 @@ protected:
     // Eight slots of a section, from the open screen that shows them or from its file.
     void addSlots(Items& count, const std::string& file, const std::string& section, const std::string& key) {
         for (int k = 1; k <= 8; ++k) {
-            std::string id = ReadIni(file, section, key + std::to_string(k), "nekas");
-            if (app.isLoaded<Kaste>() && the<Kaste>().Visible && the<Kaste>().Kas.Caption == section)
-                id = the<Kaste>().slotItems(k);
-            if (app.isLoaded<Tirgus>() && the<Tirgus>().Visible && the<Tirgus>().Kas.Caption == section)
-                id = the<Tirgus>().slotItems(k);
+            SlotScreen* s = shownSlots();
+            const std::string id = s && s->Kas.Caption == section
+                                       ? s->slotItems(k)
+                                       : ReadIni(file, section, key + std::to_string(k), "nekas");
             if (isItem(id)) ++count[id];
         }
     }
@@ -91,13 +94,13 @@ protected:
     // Every item where the running game holds it.
     Items live() {
         Items count;
-        for (int i = 0; i < soma::kListEntries; ++i)
-            if (isItem(bag().saraksts.List(i))) ++count[bag().saraksts.List(i)];
-        for (const std::string& h : hands())
-            if (isItem(h)) ++count[h];
-        for (int k = 1; k <= 7; ++k)
-            if (isItem(bag().slp(k).Tag)) ++count[bag().slp(k).Tag];
-        if (isItem(bag().bruna.Caption)) ++count[bag().bruna.Caption];
+        auto add = [&count](const std::string& id) {
+            if (isItem(id)) ++count[id];
+        };
+        for (int i = 0; i < soma::kListEntries; ++i) add(bag().saraksts.List(i));
+        for (const std::string& h : hands()) add(h);
+        for (int k = 1; k <= 7; ++k) add(bag().slp(k).Tag);
+        add(bag().bruna.Caption);
         addWorld(count);
         return count;
     }
@@ -152,13 +155,11 @@ public:
     void openChest() { the<SKATS>().openContainer("lade", "kaste", true); }
     void openCreature() { the<SKATS>().openContainer("rupucis", "akapuks", true); }
     void slot(int k, int button) {
-        SlotScreen& s = app.isLoaded<Tirgus>() && the<Tirgus>().Visible ? static_cast<SlotScreen&>(the<Tirgus>())
-                                                                           : the<Kaste>();
+        SlotScreen& s = shownSlots() ? *shownSlots() : the<Kaste>();
         press(s.vieta(k), button);
     }
     void slotBack() {
-        SlotScreen& s = app.isLoaded<Tirgus>() && the<Tirgus>().Visible ? static_cast<SlotScreen&>(the<Tirgus>())
-                                                                           : the<Kaste>();
+        SlotScreen& s = shownSlots() ? *shownSlots() : the<Kaste>();
         press(s.Atpakalj);
     }
     void openMarket() { the<SKATS>().openMarket("tirgotajs"); }

@@ -7,8 +7,8 @@
 namespace {
 
 // Arrow pictures told apart by width, in place of the program's built-in art.
-const std::string kArrowK = bmpBytes(61), kArrowKFull = bmpBytes(62), kArrowL = bmpBytes(63),
-                  kArrowLFull = bmpBytes(64);
+const std::string kArrowK = testing_support::bmpBytes(61), kArrowKFull = testing_support::bmpBytes(62), kArrowL = testing_support::bmpBytes(63),
+                  kArrowLFull = testing_support::bmpBytes(64);
 const platform::ResourceRegistration kArt[] = {
     {"soma_bulta_k.png", reinterpret_cast<const unsigned char*>(kArrowK.data()), kArrowK.size()},
     {"soma_bulta_k_pilna.png", reinterpret_cast<const unsigned char*>(kArrowKFull.data()), kArrowKFull.size()},

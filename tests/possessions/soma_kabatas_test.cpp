@@ -14,7 +14,7 @@
 namespace {
 
 // The back arrows told apart by width, as the bag screen tests give them.
-const std::string kArrowK = bmpBytes(61), kArrowKFull = bmpBytes(62);
+const std::string kArrowK = testing_support::bmpBytes(61), kArrowKFull = testing_support::bmpBytes(62);
 const platform::ResourceRegistration kArt[] = {
     {"soma_bulta_k.png", reinterpret_cast<const unsigned char*>(kArrowK.data()), kArrowK.size()},
     {"soma_bulta_k_pilna.png", reinterpret_cast<const unsigned char*>(kArrowKFull.data()), kArrowKFull.size()},

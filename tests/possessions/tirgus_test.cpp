@@ -591,8 +591,6 @@ TEST_F(Market, BackGivesTheHandsBackAndSavesAllEightSlots) {
     for (int k = 1; k <= 8; ++k) EXPECT_EQ(creatureValue("tirgotajs", "vieta" + std::to_string(k)), expected[k - 1]);
 }
 
-}  // namespace
-
 // ---- money, empty ids and the player's own items
 
 struct KeptMoneyCase : cases::Named {
@@ -684,3 +682,5 @@ TEST_F(Market, WhatWasLeftInAnEarlierVisitIsTheTraders) {
     press(market().vieta(4));
     EXPECT_EQ(market().Pahrdot.Tag, "PRKT");
 }
+
+}  // namespace

@@ -18,8 +18,6 @@
 #include "sound.h"
 #include "test_files.h"
 
-using testing_support::bmpBytes;
-
 class GameWorld : public ::testing::Test {
 protected:
     std::filesystem::path dir;
@@ -72,7 +70,7 @@ protected:
     // index.tvk and the world file it names (see testing_support::writeIndexFiles).
     void writeIndexFiles(const std::string& worldFile = "speele.tvk") { testing_support::writeIndexFiles(dir, worldFile); }
     // A picture width x 1 pixels, enough for a view to be entered or an item told apart.
-    void writePicture(const std::string& name, int width = 1) { testing_support::writeFile(dir / name, bmpBytes(width)); }
+    void writePicture(const std::string& name, int width = 1) { testing_support::writeFile(dir / name, testing_support::bmpBytes(width)); }
 
     // A label of the character sheet, by its name.
     static forms::Label& sheetLabel(const std::string& name) {
