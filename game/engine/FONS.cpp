@@ -103,8 +103,13 @@ void FONS::Form_Unload(int&) {
 
 void FONS::hostWindowClosed() {
     auto& app = forms::Application::instance();
-    if (app.isLoaded<SKATS>()) forms::the<SKATS>().leaveScreensForExit();
-    if (!forms::Unload<SKATS>(forms::vbFormControlMenu)) return;
+    {
+        // Leaving the screens and the world view's closing saves reach the disk as one change,
+        // before the background's closing runs the stop-sound batch file.
+        IniBatch oneChange;
+        if (app.isLoaded<SKATS>()) forms::the<SKATS>().leaveScreensForExit();
+        if (!forms::Unload<SKATS>(forms::vbFormControlMenu)) return;
+    }
     if (!forms::Unload<FONS>(forms::vbFormControlMenu)) return;
     app.quit();
 }
