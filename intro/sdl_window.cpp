@@ -55,7 +55,11 @@ bool SoftwareGl(SDL_Renderer* renderer) {
 
 }  // namespace
 
-SdlWindow::~SdlWindow() { close(); }
+SdlWindow::~SdlWindow() {
+    close();
+    // The last words may name objects that die with the window's owner.
+    gLastWords = nullptr;
+}
 
 bool SdlWindow::open(const std::string& title, bool fullScreen, std::string& error) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
