@@ -193,7 +193,8 @@ bool ReadFileBytes(const std::filesystem::path& path, std::vector<std::uint8_t>&
     if (::fstat(fileno(f.get()), &st) != 0 || !S_ISREG(st.st_mode)) return false;
     // Read to the end, whatever the size said: the file may change under us.
     std::uint8_t buffer[65536];
-    bytes.reserve(static_cast<std::size_t>(st.st_size));
+    // The size is only a hint, and no more than a hint is reserved on its word.
+    if (st.st_size > 0 && st.st_size < (64 << 20)) bytes.reserve(static_cast<std::size_t>(st.st_size));
     while (std::size_t n = std::fread(buffer, 1, sizeof buffer, f.get())) bytes.insert(bytes.end(), buffer, buffer + n);
     return !std::ferror(f.get());
 }

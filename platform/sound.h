@@ -77,7 +77,6 @@ public:
     bool playing() const override { return inner_->isOpen() && inner_->playing(); }
     void setRestAfterMs(long long ms) override { restAfterMs_ = ms; }
     long long rest(long long nowMs) override;
-    SoundDevice& inner() { return *inner_; }
 
 private:
     bool wake();  // opens a resting device again; false when it cannot

@@ -11,9 +11,6 @@ namespace {
 
 constexpr std::size_t kMaxCachedFiles = 64;
 
-// The profile functions take C strings.
-std::string_view untilNul(std::string_view text) { return text.substr(0, text.find('\0')); }
-
 struct CachedFile {
     platform::FileStamp stamp;
     IniDocument doc;

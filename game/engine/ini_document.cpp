@@ -159,9 +159,6 @@ namespace {
 
 constexpr std::size_t kMaxValue = 254;  // characters: the profile functions' 255-byte buffer with its zero
 
-// The profile functions take C strings.
-std::string_view untilNul(std::string_view text) { return text.substr(0, text.find('\0')); }
-
 // Letters are stored as UTF-8, each a byte where the data came from: the limit counts
 // characters, and a letter is never split.
 std::string_view cut(std::string_view text) {
@@ -174,6 +171,8 @@ std::string_view cut(std::string_view text) {
 }
 
 }  // namespace
+
+std::string_view untilNul(std::string_view text) { return text.substr(0, text.find('\0')); }
 
 std::string readIniValue(const IniDocument& doc, std::string_view section, std::string_view key,
                          std::string_view deflt) {

@@ -54,6 +54,7 @@ private:
 
 // What ReadIni and WriteIni do to the document of one file; those two add only the files.
 // Every argument ends at its first NUL character, as a C string would.
+std::string_view untilNul(std::string_view text);
 
 // The value under the key, without the blanks around it, or `deflt` when the section or the key
 // is missing. Either way at most 254 characters; a UTF-8 letter counts as one and is never split.
