@@ -9,12 +9,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
-
-namespace fs = std::filesystem;
-
 namespace {
 
 // The demo world, beside the build: on the disk the game would use, not in a memory file system.

@@ -1,4 +1,5 @@
 // Fuzz target: the picture loader (header check, then SDL_image's decoders) on file bytes.
+#include <algorithm>
 #include <cstdlib>
 
 #include <SDL_image.h>

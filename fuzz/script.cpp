@@ -1,7 +1,7 @@
 // Fuzz target: the script runner on a small started game, headless on the test clock. The input
 // is a script, one line per line of input (at most 64); it runs as a field's task lines would,
 // then the clock goes on a second so that what it started (movies, alarms) runs too; an alarm
-// of a millisecond then runs its script a thousand times, each run saving.
+// the script sets (down to 1 ms) may run its script up to a thousand times in that second.
 // Each input starts from a fresh game folder.
 #include <algorithm>
 #include <cstdlib>

@@ -1,4 +1,5 @@
 // Fuzz target: the wave loader (header check, then the mixer's decoders) on file bytes.
+#include <cstdio>
 #include <cstdlib>
 
 #include <SDL.h>

@@ -56,7 +56,7 @@ e2e_done() {
 #   wait_for_exit PID, wait_for_no_process_in DIR   a program, or those it started, ended
 #   e2e_until "WHAT" COMMAND...                     anything else a command can tell
 # and check as before (expect_line, pass, fail): the waits give no verdict of their own, only
-# e2e_wait and x_settle count a wait that runs out as a failed check. Never sleep a fixed time.
+# x_settle counts a wait that runs out as a failed check. Never sleep a fixed time.
 #
 # A step waits for what it needs: the condition is tried every E2E_POLL seconds until it holds
 # or E2E_WAIT seconds (60) have passed. Once one wait has run out the run is failing anyway:
@@ -99,16 +99,6 @@ e2e_until() { # [-t seconds] what command...
         fi
         e2e_pause "$E2E_POLL"
     done
-}
-
-# As e2e_until, and a wait that runs out is a failed check.
-#   e2e_wait "the copy" test -f "$dir/copy.sag" || return
-e2e_wait() { # [-t seconds] what command...
-    local opt=()
-    if [[ $1 == -t ]]; then opt=(-t "$2"); shift 2; fi
-    e2e_until "${opt[@]}" "$@" && return 0
-    fail "${1} did not come"
-    return 1
 }
 
 # True when the file holds the line key=value in the section, CRLF (as expect_line checks it).
