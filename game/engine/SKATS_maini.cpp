@@ -25,13 +25,12 @@ ScriptValue labelNumber(const forms::Label& label) {
 std::string numberText(const std::string& v) { return pamati::PlainNumberText(pamati::LenientNumber(v)); }
 
 // The built-in names, one row each, in the shape of the runner's keyword table: what a read
-// gives, what an assignment does, and whether the name only reads (an assignment to it stores a
-// script variable of that name instead). A name in no row is a script variable.
+// gives and what an assignment does; a row without an assignment only reads (an assignment to
+// it stores a script variable of that name instead). A name in no row is a script variable.
 struct BuiltIn {
     std::string_view name;
     ScriptValue (*read)(SKATS&);
     void (*write)(SKATS&, const std::string&);
-    bool readOnly;
 };
 
 soma& bag() { return the<soma>(); }
@@ -54,55 +53,55 @@ void writeNothing(SKATS&, const std::string&) {}
 
 const BuiltIn builtIns[] = {
     {"LROKA", [](SKATS&) { return ScriptValue::Text(bag().rokaLabah.Caption); },
-     [](SKATS&, const std::string& v) { the<FONS>().rokaLabah.Caption = v; }, false},
+     [](SKATS&, const std::string& v) { the<FONS>().rokaLabah.Caption = v; }},
     {"KROKA", [](SKATS&) { return ScriptValue::Text(bag().rokaKreisah.Caption); },
-     [](SKATS&, const std::string& v) { the<FONS>().rokaKreisah.Caption = v; }, false},
+     [](SKATS&, const std::string& v) { the<FONS>().rokaKreisah.Caption = v; }},
     {"ROKA", [](SKATS&) { return ScriptValue::Text(pamati::actingItem); },
      [](SKATS& s, const std::string& v) {
          pamati::actingItem = v;
          setHand(s.activeButton == 1, v);
-     }, false},
+     }},
     {"OTROKA", [](SKATS&) { return ScriptValue::Text(pamati::targetItem); },
-     [](SKATS& s, const std::string& v) { setHand(s.activeButton != 1, v); }, false},
-    {"BRUNA", [](SKATS&) { return ScriptValue::Text(bag().bruna.Caption); }, nullptr, true},
+     [](SKATS& s, const std::string& v) { setHand(s.activeButton != 1, v); }},
+    {"BRUNA", [](SKATS&) { return ScriptValue::Text(bag().bruna.Caption); }, nullptr},
     {"BRIND", [](SKATS&) { return labelNumber(bag().brunu_indikahtors); },
-     [](SKATS&, const std::string& v) { bag().brunu_indikahtors.Caption = numberText(v); }, false},
+     [](SKATS&, const std::string& v) { bag().brunu_indikahtors.Caption = numberText(v); }},
     {"DZ", [](SKATS&) { return labelNumber(sheet().Veselums); },
-     [](SKATS&, const std::string& v) { sheet().Veselums.Caption = numberText(v); }, false},
+     [](SKATS&, const std::string& v) { sheet().Veselums.Caption = numberText(v); }},
     {"IZS", [](SKATS&) { return labelNumber(sheet().Izsalkums); },
-     [](SKATS&, const std::string& v) { sheet().Izsalkums.Caption = numberText(v); }, false},
+     [](SKATS&, const std::string& v) { sheet().Izsalkums.Caption = numberText(v); }},
     {"PIER", [](SKATS&) { return labelNumber(sheet().Pieredze); },
-     [](SKATS&, const std::string& v) { sheet().Pieredze.Caption = numberText(v); }, false},
+     [](SKATS&, const std::string& v) { sheet().Pieredze.Caption = numberText(v); }},
     {"EXPA", [](SKATS&) { return labelNumber(sheet().Pieredze); },
-     [](SKATS&, const std::string& v) { sheet().Pieredze.Caption = numberText(v); }, false},
-    {"S", [](SKATS&) { return labelNumber(sheet().Spehks); }, nullptr, true},
-    {"V", [](SKATS&) { return labelNumber(sheet().Veiklihba); }, nullptr, true},
-    {"M", [](SKATS&) { return labelNumber(sheet().Manjas); }, nullptr, true},
-    {"I", [](SKATS&) { return labelNumber(sheet().Iespaidihgums); }, nullptr, true},
-    {"P", [](SKATS&) { return labelNumber(sheet().Prasmihgums); }, nullptr, true},
-    {"ZAG", [](SKATS&) { return labelNumber(sheet().Zaglis); }, nullptr, true},
-    {"AKT", [](SKATS&) { return labelNumber(sheet().Aktieris); }, nullptr, true},
-    {"SPO", [](SKATS&) { return labelNumber(sheet().Sportists); }, nullptr, true},
-    {"PAV", [](SKATS&) { return labelNumber(sheet().Pavahrs); }, nullptr, true},
-    {"MEI", [](SKATS&) { return labelNumber(sheet().Meistars); }, nullptr, true},
-    {"CEL", [](SKATS&) { return labelNumber(sheet().Celjotahjs); }, nullptr, true},
-    {"JUH", [](SKATS&) { return labelNumber(sheet().Juhrnieks); }, nullptr, true},
-    {"AHR", [](SKATS&) { return labelNumber(sheet().Ahrsts); }, nullptr, true},
-    {"SKATS", [](SKATS&) { return ScriptValue::Text(pamati::activeView); }, nullptr, true},
+     [](SKATS&, const std::string& v) { sheet().Pieredze.Caption = numberText(v); }},
+    {"S", [](SKATS&) { return labelNumber(sheet().Spehks); }, nullptr},
+    {"V", [](SKATS&) { return labelNumber(sheet().Veiklihba); }, nullptr},
+    {"M", [](SKATS&) { return labelNumber(sheet().Manjas); }, nullptr},
+    {"I", [](SKATS&) { return labelNumber(sheet().Iespaidihgums); }, nullptr},
+    {"P", [](SKATS&) { return labelNumber(sheet().Prasmihgums); }, nullptr},
+    {"ZAG", [](SKATS&) { return labelNumber(sheet().Zaglis); }, nullptr},
+    {"AKT", [](SKATS&) { return labelNumber(sheet().Aktieris); }, nullptr},
+    {"SPO", [](SKATS&) { return labelNumber(sheet().Sportists); }, nullptr},
+    {"PAV", [](SKATS&) { return labelNumber(sheet().Pavahrs); }, nullptr},
+    {"MEI", [](SKATS&) { return labelNumber(sheet().Meistars); }, nullptr},
+    {"CEL", [](SKATS&) { return labelNumber(sheet().Celjotahjs); }, nullptr},
+    {"JUH", [](SKATS&) { return labelNumber(sheet().Juhrnieks); }, nullptr},
+    {"AHR", [](SKATS&) { return labelNumber(sheet().Ahrsts); }, nullptr},
+    {"SKATS", [](SKATS&) { return ScriptValue::Text(pamati::activeView); }, nullptr},
     {"RNA_SKATS", [](SKATS& s) { return ScriptValue::Text(s.conversationView); },
-     [](SKATS& s, const std::string& v) { s.conversationView = v; }, false},
+     [](SKATS& s, const std::string& v) { s.conversationView = v; }},
     {"TEICA", [](SKATS& s) { return ScriptValue::Text(s.teic1.Caption); },
-     [](SKATS& s, const std::string& v) { s.teic1.Caption = pamati::ConvertDigraphs(v); s.fitReplies(); }, false},
+     [](SKATS& s, const std::string& v) { s.teic1.Caption = pamati::ConvertDigraphs(v); s.fitReplies(); }},
     {"TEICB", [](SKATS& s) { return ScriptValue::Text(s.teic2.Caption); },
-     [](SKATS& s, const std::string& v) { s.teic2.Caption = pamati::ConvertDigraphs(v); s.fitReplies(); }, false},
+     [](SKATS& s, const std::string& v) { s.teic2.Caption = pamati::ConvertDigraphs(v); s.fitReplies(); }},
     {"TEICC", [](SKATS& s) { return ScriptValue::Text(s.teic3.Caption); },
-     [](SKATS& s, const std::string& v) { s.teic3.Caption = pamati::ConvertDigraphs(v); s.fitReplies(); }, false},
+     [](SKATS& s, const std::string& v) { s.teic3.Caption = pamati::ConvertDigraphs(v); s.fitReplies(); }},
     {"IZVA", [](SKATS& s) { return ScriptValue::Text(s.nextNode1); },
-     [](SKATS& s, const std::string& v) { s.nextNode1 = v; }, false},
+     [](SKATS& s, const std::string& v) { s.nextNode1 = v; }},
     {"IZVB", [](SKATS& s) { return ScriptValue::Text(s.nextNode2); },
-     [](SKATS& s, const std::string& v) { s.nextNode2 = v; }, false},
+     [](SKATS& s, const std::string& v) { s.nextNode2 = v; }},
     {"IZVC", [](SKATS& s) { return ScriptValue::Text(s.nextNode3); },
-     [](SKATS& s, const std::string& v) { s.nextNode3 = v; }, false},
+     [](SKATS& s, const std::string& v) { s.nextNode3 = v; }},
     {"AG", [](SKATS&) { return ScriptValue::Text(ReadIni(pamati::saveFilePath, "vispar", "nauda", "0")); },
      [](SKATS&, const std::string& v) {
          // Money that is no number text is read leniently rather than ending the game. The bag's
@@ -110,16 +109,16 @@ const BuiltIn builtIns[] = {
          const std::string money = pamati::BlankNumberText(pamati::LenientNumber(v));
          WriteIni(pamati::saveFilePath, "vispar", "nauda", money);
          bag().Nauda.Caption = money;
-     }, false},
+     }},
     {"MET", [](SKATS&) {
          platform::Randomize();
          return ScriptValue::Number(std::floor(platform::Rnd() * 7));
-     }, nullptr, true},
-    {"STUNDAS", readNothing, writeNothing, false},
-    {"MINUHTES", readNothing, writeNothing, false},
-    {"DIENAS", readNothing, writeNothing, false},
-    {"GADI", readNothing, writeNothing, false},
-    {"MEHNESHI", readNothing, writeNothing, false},
+     }, nullptr},
+    {"STUNDAS", readNothing, writeNothing},
+    {"MINUHTES", readNothing, writeNothing},
+    {"DIENAS", readNothing, writeNothing},
+    {"GADI", readNothing, writeNothing},
+    {"MEHNESHI", readNothing, writeNothing},
 };
 
 const BuiltIn* builtIn(std::string_view name) {
@@ -239,7 +238,8 @@ void SKATS::writeName(const std::string& n, const std::string& v, bool toIni) {
         return;
     }
 
-    if (toIni && !(b && b->readOnly)) {
+    // Past here a built-in name has no assignment: it only reads.
+    if (toIni && !b) {
         const IniParts p = parseReference(n, true);
         if (p.nowhere) return;
         const std::string file = evaluateText(p.file);
