@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
-# Runs the fuzz targets for longer than the tests do. With clang, a libFuzzer build with
-# AddressSanitizer and UndefinedBehaviorSanitizer in build-fuzz/; without it, the plain mutation
-# loop in a g++ sanitizer build in build-sanitize/.
+# Runs the fuzz targets for longer than the tests do: a clang libFuzzer build with
+# AddressSanitizer and UndefinedBehaviorSanitizer in build-fuzz/ (the setup installs clang).
 #   tools/fuzz.sh [seconds per target, default 300] [target ...]   (targets: ini numbers script picture wave)
 # New inputs are kept in fuzz-corpus/<target>/, findings in fuzz-findings/; a finding is rerun
 # with: <build>/bin/fuzz_<target> fuzz-findings/<file>
@@ -10,15 +9,10 @@ cd "$(dirname "$0")/.."
 secs=${1:-300}; shift || true
 targets=("$@"); [ ${#targets[@]} -gt 0 ] || targets=(ini numbers script picture wave)
 bash scripts/setup.sh fuzz
-clang=$(command -v clang++-14 || command -v clang++ || true)
-if [ -n "$clang" ]; then
-  build=build-fuzz
-  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="$clang" \
-        -DTUVOLK_FUZZ_ENGINE=libfuzzer -DTUVOLK_BENCH=OFF >/dev/null
-else
-  build=build-sanitize
-  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTUVOLK_SANITIZE=ON >/dev/null
-fi
+clang=$(command -v clang++-14 || command -v clang++) || { echo "fuzz.sh: no clang++ after the setup" >&2; exit 1; }
+build=build-fuzz
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="$clang" \
+      -DTUVOLK_FUZZ_ENGINE=libfuzzer -DTUVOLK_BENCH=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)" --target $(printf 'fuzz_%s ' "${targets[@]}")
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 mkdir -p fuzz-findings

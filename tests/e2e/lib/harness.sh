@@ -498,25 +498,13 @@ e2e_close_x() {
     wait "$E2E_GAME"; E2E_RC=$?
 }
 
-# The picture comparer, built with the tests (tests/e2e/lib/xshot.cpp); built here when the
-# build has none.
-e2e_xshot() {
-    E2E_XSHOT="$E2E_BIN/xshot"
-    [[ -x "$E2E_XSHOT" ]] && return 0
-    E2E_XSHOT="$E2E_TMP/xshot"
-    g++ -std=c++20 -O1 -o "$E2E_XSHOT" "$E2E_SRC/tests/e2e/lib/xshot.cpp" \
-        $(pkg-config --cflags --libs x11 sdl2 SDL2_image) || { fail "cannot build xshot"; e2e_done; }
+# The screen grabber (tests/e2e/lib/xshot.cpp) and the row reader (xrows.cpp), built with the
+# tests.
+e2e_tool() { # name
+    [[ -x "$E2E_BIN/$1" ]] || { fail "$E2E_BIN/$1 is missing: build the tests first"; e2e_done; }
 }
-
-# The row reader (tests/e2e/lib/xrows.cpp), built with the tests; built here when the build has
-# none.
-e2e_xrows() {
-    E2E_XROWS="$E2E_BIN/xrows"
-    [[ -x "$E2E_XROWS" ]] && return 0
-    E2E_XROWS="$E2E_TMP/xrows"
-    g++ -std=c++20 -O1 -o "$E2E_XROWS" "$E2E_SRC/tests/e2e/lib/xrows.cpp" $(pkg-config --cflags --libs x11) \
-        || { fail "cannot build xrows"; e2e_done; }
-}
+e2e_xshot() { e2e_tool xshot; E2E_XSHOT="$E2E_BIN/xshot"; }
+e2e_xrows() { e2e_tool xrows; E2E_XROWS="$E2E_BIN/xrows"; }
 
 # Four bytes, little-endian, of a number.
 e2e_le32() { printf "\\x$(printf %02x $(($1 & 255)))\\x$(printf %02x $(($1 >> 8 & 255)))\\x$(printf %02x $(($1 >> 16 & 255)))\\x$(printf %02x $(($1 >> 24 & 255)))"; }
