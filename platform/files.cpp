@@ -589,28 +589,31 @@ void replaceFiles(std::vector<Replacement>& files) {
 }
 
 int removeStaleTemporaries(const std::filesystem::path& folder) {
+    struct Stale {
+        fs::path path;
+        pid_t owner;
+    };
+    std::vector<Stale> lists, files;
+    std::error_code ec;
+    fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        bool list = false;
+        const pid_t owner = temporaryOwner(it->path().filename().string(), list);
+        if (owner <= 0 || running(owner)) continue;
+        std::error_code typeEc;
+        if (!it->is_regular_file(typeEc) || it->is_symlink(typeEc)) continue;
+        (list ? lists : files).push_back({it->path(), owner});
+    }
     int removed = 0;
-    // Rename lists first: finishing one uses the new files that the second pass would remove.
-    for (const bool lists : {true, false}) {
-        std::vector<fs::path> stale;
-        std::map<std::string, pid_t> owners;
-        std::error_code ec;
-        fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
-        for (; !ec && it != end; it.increment(ec)) {
-            bool list = false;
-            const pid_t owner = temporaryOwner(it->path().filename().string(), list);
-            if (owner <= 0 || list != lists || running(owner)) continue;
-            std::error_code typeEc;
-            if (!it->is_regular_file(typeEc) || it->is_symlink(typeEc)) continue;
-            stale.push_back(it->path());
-            owners[it->path().string()] = owner;
-        }
-        for (const fs::path& p : stale) {
-            std::error_code rmEc;
-            if (lists) finishCommitList(p, owners[p.string()], folder);
-            else if (!fs::remove(p, rmEc)) continue;
-            ++removed;
-        }
+    // Rename lists first: finishing one uses new files that would otherwise be removed; those
+    // it renames are gone by the time their turn comes.
+    for (const Stale& l : lists) {
+        finishCommitList(l.path, l.owner, folder);
+        ++removed;
+    }
+    for (const Stale& f : files) {
+        std::error_code rmEc;
+        if (fs::remove(f.path, rmEc)) ++removed;
     }
     return removed;
 }
