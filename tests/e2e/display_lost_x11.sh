@@ -18,25 +18,20 @@ start_x() {
     export DISPLAY=":$E2E_XDISPLAY" XAUTHORITY="$xdir/client"
 }
 
-# Waits for a visible window of that name; prints its id.
+# True once a visible window of that name shows.
+window_shown() { # name
+    [[ -n $(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1) ]]
+}
 wait_window() { # name
-    local i wid
-    for i in $(seq 150); do
-        wid=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
-        [[ -n "$wid" ]] && { echo "$wid"; return 0; }
-        sleep 0.2
-    done
-    return 1
+    e2e_until "a window named $1" window_shown "$1"
 }
 
-# Kills the X server and waits (up to 20 s) for the program to end; sets RC, or fails.
+# Kills the X server and waits for the program to end; sets RC, or fails.
 lose_display() { # program pid, name
     kill -KILL "$XPID"
     wait "$XPID" 2>/dev/null
-    local i
-    for i in $(seq 200); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
-    if kill -0 "$1" 2>/dev/null; then
-        fail "$2 still runs 20 s after its display went away"
+    if ! wait_for_exit "$1" "$2"; then
+        fail "$2 still runs after its display went away"
         kill -KILL "$1"
     fi
     wait "$1"; RC=$?
