@@ -10,11 +10,14 @@ servers=0
 start_x() {
     local xdir="$E2E_TMP/x$((servers += 1))"
     mkdir -p "$xdir"
-    if ! e2e_xvfb "$xdir"; then
+    local up=0
+    E2E_XPID=
+    e2e_xvfb "$xdir" || up=$?
+    [[ -n $E2E_XPID ]] && E2E_PIDS+=("$E2E_XPID")
+    if (( up != 0 )); then
         fail "no X server could be started ($(tail -c 300 "$xdir/log"))"; e2e_done
     fi
     XPID=$E2E_XPID
-    E2E_PIDS+=("$XPID")
     export DISPLAY=":$E2E_XDISPLAY" XAUTHORITY="$xdir/client"
 }
 

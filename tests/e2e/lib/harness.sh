@@ -352,7 +352,12 @@ e2e_xvfb() { # dir
     local xdir="$1" cookie
     E2E_XDISPLAY=
     cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
-    xauth -q -f "$xdir/server" add :0 . "$cookie" 2>/dev/null
+    # A cookie file that could not be written (xauth gives up on a lock it waits for too long)
+    # would leave every client refused: said in the log instead.
+    if ! xauth -q -f "$xdir/server" add :0 . "$cookie" 2> "$xdir/log" || [[ ! -s "$xdir/server" ]]; then
+        echo "the server's cookie could not be written" >> "$xdir/log"
+        return 1
+    fi
     rm -f "$xdir/display"
     Xvfb -displayfd 3 -auth "$xdir/server" -nolisten tcp -screen 0 1024x768x24 -dumbSched \
         3> "$xdir/display" > "$xdir/log" 2>&1 &
@@ -360,7 +365,10 @@ e2e_xvfb() { # dir
     e2e_until "the X server" e2e_x_up "$xdir/display" "$E2E_XPID" || true
     read -r E2E_XDISPLAY < "$xdir/display" || true
     [[ -n "$E2E_XDISPLAY" ]] && ! e2e_gone "$E2E_XPID" || return 1
-    xauth -q -f "$xdir/client" add ":$E2E_XDISPLAY" . "$cookie" 2>/dev/null
+    if ! xauth -q -f "$xdir/client" add ":$E2E_XDISPLAY" . "$cookie" 2>> "$xdir/log" || [[ ! -s "$xdir/client" ]]; then
+        echo "the client's cookie could not be written" >> "$xdir/log"
+        return 1
+    fi
 }
 e2e_x_up() { [[ -s "$1" ]] || e2e_gone "$2"; }
 
