@@ -83,7 +83,7 @@ void CreditsState(Tslaideris& s, long frame) {
         s.FontName = "OCR A Extended";
         s.FontSize = 9;
         s.FontStyle = fsBold;
-        s.ShowText = "Autors: Arvis Klints";
+        s.ShowText = "Autori: shih projekta izstrahdahtaji";
         s.TextX = 288;
         s.TextY = 286;
         s.LogoImage = 1;
