@@ -2,6 +2,7 @@
 // a burst of changes inside one display refresh draws once, and on a wall clock a timer ticks
 // no faster than the clock's floor, while the test clock keeps every 1 ms step.
 #include "forms.h"
+#include "forms_render.h"
 #include "forms_test_backend.h"
 
 #include <SDL.h>
@@ -171,6 +172,161 @@ TEST_F(RedrawTest, OnlyAChangeThatShowsDraws) {
         BackendAccess::refresh(app);
         ASSERT_EQ(clock->presents, 1);
         EXPECT_EQ(drawsAfter([&] { c.change(s); }), c.draws);
+        EXPECT_EQ(drawsAfter([] {}), 0) << "drawn once, not again";
+    }
+}
+
+// The screen as the drawing makes it, pixel by pixel.
+std::vector<std::uint8_t> drawnPixels() {
+    SDL_Surface* s = renderScreen(Application::instance());
+    if (!s) return {};
+    std::vector<std::uint8_t> out;
+    out.push_back(static_cast<std::uint8_t>(s->w >> 8));
+    out.push_back(static_cast<std::uint8_t>(s->w));
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch;
+        out.insert(out.end(), row, row + static_cast<std::ptrdiff_t>(s->w) * 4);
+    }
+    SDL_FreeSurface(s);
+    return out;
+}
+
+// Every property the drawing reads, of the form and of each kind of control, changed alone:
+// the drawn screen differs, so the change must draw, and once. A property drawn but left out
+// of the screen capture draws nothing here.
+TEST_F(RedrawTest, EveryDrawnPropertyOfEveryKindDrawsOnceAlone) {
+    struct Case {
+        std::string what;
+        std::function<void(Scene&)> change;
+        std::function<void(Scene&)> before = [](Scene&) {};  // drawn first, so the change shows
+    };
+    const PicturePtr blue = solid(0xFF0000FF);
+    const std::string longText = "Viens divi triis chetri pieci seshi septinji astonji devinji desmit";
+    std::vector<Case> cases = {
+        // The form and the screen.
+        {"form: left", [](Scene& s) { s.Left = 150; }},
+        {"form: top", [](Scene& s) { s.Top = 150; }},
+        {"form: width", [](Scene& s) { s.Width = 9600; }},
+        {"form: height", [](Scene& s) { s.Height = 6600; }},
+        {"form: colour", [](Scene& s) { s.BackColor = 0xFFFFFF; }},
+        {"form: picture", [&](Scene& s) { s.Picture = blue; }, [](Scene& s) { s.title.Visible = false; }},
+        {"form: hidden", [](Scene& s) { s.Hide(); }},
+        {"form: behind another", [](Scene& s) { s.ZOrder(1); }, [](Scene&) { the<Cover>().Show(); }},
+        {"screen: size", [this](Scene&) { app.screenWidth = 700 * TwipsPerPixel; }},
+        // Label.
+        {"label: caption", [](Scene& s) { s.title.Caption = "Ardievu"; }},
+        {"label: font name", [](Scene& s) { s.title.Font.name = "DejaVu Serif"; }},
+        {"label: font size", [](Scene& s) { s.title.Font.size = 12; }},
+        {"label: bold", [](Scene& s) { s.title.Font.bold = true; }},
+        {"label: italic", [](Scene& s) { s.title.Font.italic = true; }},
+        {"label: text colour", [](Scene& s) { s.title.ForeColor = 0xFF; }},
+        {"label: back colour", [](Scene& s) { s.title.BackColor = 0xFF0000; }},
+        {"label: transparent", [](Scene& s) { s.title.BackStyle = 0; }},
+        {"label: right aligned", [](Scene& s) { s.title.Alignment = 1; }},
+        {"label: centred", [](Scene& s) { s.title.Alignment = 2; }},
+        {"label: border", [](Scene& s) { s.title.BorderStyle = 1; }},
+        {"label: word wrap", [](Scene& s) { s.title.WordWrap = true; },
+         [&](Scene& s) { s.title.Caption = longText; s.title.Height = 900; }},
+        {"label: disabled", [](Scene& s) { s.title.Enabled = false; }},
+        // Image.
+        {"image: picture", [&](Scene& s) { s.photo.Picture = blue; }},
+        {"image: no picture", [](Scene& s) { s.photo.Picture = nullptr; }},
+        {"image: not stretched", [](Scene& s) { s.photo.Stretch = false; }},
+        {"image: border", [](Scene& s) { s.photo.BorderStyle = 1; }},
+        // Picture box.
+        {"picture box: picture", [&](Scene& s) { s.canvas.Picture = blue; }},
+        {"picture box: colour", [](Scene& s) { s.canvas.BackColor = 0xFFFFFF; }},
+        {"picture box: no border", [](Scene& s) { s.canvas.BorderStyle = 0; }},
+        // Frame.
+        {"frame: caption", [](Scene& s) { s.panel.Caption = "Rami"; }},
+        {"frame: font", [](Scene& s) { s.panel.Font.bold = true; }, [](Scene& s) { s.panel.Caption = "Rami"; }},
+        {"frame: text colour", [](Scene& s) { s.panel.ForeColor = 0xFF; }, [](Scene& s) { s.panel.Caption = "Rami"; }},
+        {"frame: disabled", [](Scene& s) { s.panel.Enabled = false; }, [](Scene& s) { s.panel.Caption = "Rami"; }},
+        {"frame: colour", [](Scene& s) { s.panel.BackColor = 0xFFFFFF; }},
+        {"frame: no border", [](Scene& s) { s.panel.BorderStyle = 0; }},
+        // List box.
+        {"list: item added", [](Scene& s) { s.list.AddItem("triis"); }},
+        {"list: item changed", [](Scene& s) { s.list.SetList(0, "nulle"); }},
+        {"list: cleared", [](Scene& s) { s.list.Clear(); }},
+        {"list: chosen entry", [](Scene& s) { s.list.ListIndex = 1; }},
+        {"list: font", [](Scene& s) { s.list.Font.bold = true; }},
+        {"list: text colour", [](Scene& s) { s.list.ForeColor = 0xFF; }},
+        {"list: colour", [](Scene& s) { s.list.BackColor = 0xC0C0C0; }},
+        // Text box.
+        {"text: typed", [](Scene& s) { s.name.Text = "Janis"; }},
+        {"text: font", [](Scene& s) { s.name.Font.bold = true; }, [](Scene& s) { s.name.Text = "Janis"; }},
+        {"text: text colour", [](Scene& s) { s.name.ForeColor = 0xFF; }, [](Scene& s) { s.name.Text = "Janis"; }},
+        {"text: colour", [](Scene& s) { s.name.BackColor = 0xC0C0C0; }},
+        {"text: one line", [](Scene& s) { s.notes.MultiLine = false; }},
+        {"text: no scroll bar", [](Scene& s) { s.notes.ScrollBars = vbSBNone; }},
+        {"text: scrolled", [](Scene& s) { s.notes.ScrollBy(1); }},
+        {"text: caret in", [](Scene& s) { s.name.SetFocus(); }},
+        {"text: caret out", [](Scene& s) { s.list.SetFocus(); }, [](Scene& s) { s.name.SetFocus(); }},
+        {"text: a long line slides with the focus", [](Scene& s) { s.name.SetFocus(); },
+         [&](Scene& s) { s.name.Text = longText; }},
+        // Another form, out of sight, takes the activation and with it the caret.
+        {"text: caret gone with the form's activation",
+         [](Scene&) {
+             Cover& c = the<Cover>();
+             c.Left = 100000;
+             c.Show();
+         },
+         [](Scene& s) { s.name.SetFocus(); }},
+        // Line: its own ends, not its Left and Top.
+        {"line: x1", [](Scene& s) { s.rule.X1 = 150; }},
+        {"line: y1", [](Scene& s) { s.rule.Y1 = 4100; }},
+        {"line: x2", [](Scene& s) { s.rule.X2 = 6000; }},
+        {"line: y2", [](Scene& s) { s.rule.Y2 = 4100; }},
+        {"line: colour", [](Scene& s) { s.rule.BorderColor = 0xFFFFFF; }},
+        {"line: width", [](Scene& s) { s.rule.BorderWidth = 3; }},
+        {"line: hidden", [](Scene& s) { s.rule.Visible = false; }},
+        {"line: into a frame", [](Scene& s) { s.rule.Container = &s.panel; }},
+        // Command button.
+        {"button: caption", [](Scene& s) { s.ok.Caption = "Atcelt"; }},
+        {"button: font", [](Scene& s) { s.ok.Font.italic = true; }},
+        {"button: text colour", [](Scene& s) { s.ok.ForeColor = 0xFF; }},
+        {"button: colour", [](Scene& s) { s.ok.BackColor = 0xFFFFFF; }},
+        {"button: disabled", [](Scene& s) { s.ok.Enabled = false; }},
+        // Order among controls.
+        {"a control behind another", [](Scene& s) { s.ok.ZOrder(1); }, [](Scene& s) { s.ok.Move(0, 0); }},
+    };
+    // Where and whether each control with a rectangle shows: the same for every kind.
+    const std::vector<std::pair<std::string, std::function<Control&(Scene&)>>> kinds = {
+        {"label", [](Scene& s) -> Control& { return s.title; }},
+        {"image", [](Scene& s) -> Control& { return s.photo; }},
+        {"picture box", [](Scene& s) -> Control& { return s.canvas; }},
+        {"list", [](Scene& s) -> Control& { return s.list; }},
+        {"text", [](Scene& s) -> Control& { return s.name; }},
+        {"button", [](Scene& s) -> Control& { return s.ok; }},
+        {"frame", [](Scene& s) -> Control& { return s.panel; }},
+    };
+    for (const auto& [kind, of] : kinds) {
+        cases.push_back({kind + ": moved", [of](Scene& s) { of(s).Left += 150; }});
+        cases.push_back({kind + ": lower", [of](Scene& s) { of(s).Top += 150; }});
+        cases.push_back({kind + ": wider", [of](Scene& s) { of(s).Width += 300; }});
+        cases.push_back({kind + ": taller", [of](Scene& s) { of(s).Height += 150; }});
+        cases.push_back({kind + ": hidden", [of](Scene& s) { of(s).Visible = false; }});
+        cases.push_back({kind + ": into a container", [of](Scene& s) {
+                             Control& c = of(s);
+                             c.Container = &c == &s.panel ? static_cast<Control*>(&s.canvas) : &s.panel;
+                         }});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto fresh = std::make_unique<Clock>();
+        clock = fresh.get();
+        app.reset(std::move(fresh));
+        Scene& s = the<Scene>();
+        // Every control set apart from what lies under it.
+        s.title.BackColor = 0xFFFFFF;
+        s.photo.Stretch = true;
+        c.before(s);
+        s.Show();
+        BackendAccess::refresh(app);
+        const auto was = drawnPixels();
+        ASSERT_FALSE(was.empty());
+        EXPECT_EQ(drawsAfter([&] { c.change(s); }), 1);
+        EXPECT_TRUE(drawnPixels() != was) << "the change shows";
         EXPECT_EQ(drawsAfter([] {}), 0) << "drawn once, not again";
     }
 }
