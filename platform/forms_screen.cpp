@@ -4,7 +4,8 @@
 // against milliseconds for drawing it.
 //
 // Everything the drawing (forms_render.cpp) reads must be written here, or a change to it
-// would not show until something else changed.
+// would not show until something else changed. The redraw test changes each drawn property
+// alone and looks for one present: a property added to the drawing goes into its table too.
 #include <cstring>
 #include <type_traits>
 

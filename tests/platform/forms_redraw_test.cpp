@@ -212,7 +212,8 @@ TEST_F(RedrawTest, EveryDrawnPropertyOfEveryKindDrawsOnceAlone) {
         {"form: picture", [&](Scene& s) { s.Picture = blue; }, [](Scene& s) { s.title.Visible = false; }},
         {"form: hidden", [](Scene& s) { s.Hide(); }},
         {"form: behind another", [](Scene& s) { s.ZOrder(1); }, [](Scene&) { the<Cover>().Show(); }},
-        {"screen: size", [this](Scene&) { app.screenWidth = 700 * TwipsPerPixel; }},
+        {"screen: width", [this](Scene&) { app.screenWidth = 700 * TwipsPerPixel; }},
+        {"screen: height", [this](Scene&) { app.screenHeight = 500 * TwipsPerPixel; }},
         // Label.
         {"label: caption", [](Scene& s) { s.title.Caption = "Ardievu"; }},
         {"label: font name", [](Scene& s) { s.title.Font.name = "DejaVu Serif"; }},
@@ -328,6 +329,49 @@ TEST_F(RedrawTest, EveryDrawnPropertyOfEveryKindDrawsOnceAlone) {
         EXPECT_EQ(drawsAfter([&] { c.change(s); }), 1);
         EXPECT_TRUE(drawnPixels() != was) << "the change shows";
         EXPECT_EQ(drawsAfter([] {}), 0) << "drawn once, not again";
+    }
+}
+
+// A message box draws when it opens, and one that follows it in the same event draws again
+// when it differs in anything it shows, though no present came between the two.
+TEST_F(RedrawTest, AMessageBoxDrawsOnceForWhatItShows) {
+    struct Case {
+        const char* what;
+        std::string prompt;
+        int buttons;
+        std::string title;
+    };
+    const Case cases[] = {
+        {"another prompt", "Cits teksts", vbOKOnly, "Virsraksts"},
+        {"other buttons", "Teksts", vbYesNo, "Virsraksts"},
+        {"another icon", "Teksts", vbOKOnly | vbExclamation, "Virsraksts"},
+        {"another title", "Teksts", vbOKOnly, "Cits"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto fresh = std::make_unique<Clock>();
+        clock = fresh.get();
+        app.reset(std::move(fresh));
+        the<Scene>().Show();
+        BackendAccess::refresh(app);
+        std::vector<int> draws;
+        std::vector<std::vector<std::uint8_t>> shown{drawnPixels()};
+        clock->msgBoxResponder = [&](const MsgBoxInfo&) {
+            const int before = clock->presents;
+            BackendAccess::refresh(app);
+            BackendAccess::refresh(app);
+            draws.push_back(clock->presents - before);
+            shown.push_back(drawnPixels());
+            return vbOK;
+        };
+        app.dispatch([&] {
+            MsgBox("Teksts", vbOKOnly, "Virsraksts");
+            MsgBox(c.prompt, c.buttons, c.title);
+        });
+        EXPECT_EQ(draws, (std::vector<int>{1, 1}));
+        ASSERT_EQ(shown.size(), 3u);
+        EXPECT_TRUE(shown[1] != shown[0]) << "the first box shows";
+        EXPECT_TRUE(shown[2] != shown[1]) << "the second box shows";
     }
 }
 
