@@ -56,7 +56,6 @@ public:
     void FormCreate();
     void FormKeyDown(int Key, bool alt);
     void FormKeyUp(int Key, bool alt);
-    void FormKeyPress(char) {}
     // Writes "timeline.txt"; false (reported on stderr) when it could not.
     bool FormDestroy();
     void BILDEInitialize();

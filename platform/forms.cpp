@@ -61,12 +61,6 @@ void ListBox::AddItem(std::string item, int index) {
     else items_.insert(items_.begin() + index, std::move(item));
 }
 
-void ListBox::RemoveItem(int index) {
-    if (index < 0 || index >= ListCount()) throw std::out_of_range("Invalid list index");
-    items_.erase(items_.begin() + index);
-    if (ListIndex >= ListCount()) ListIndex = ListCount() - 1;
-}
-
 std::string ListBox::List(int index) const {
     if (index < 0 || index >= ListCount()) return "";
     return items_[static_cast<std::size_t>(index)];
@@ -79,6 +73,10 @@ void ListBox::SetList(int index, std::string item) {
 
 // ---------------------------------------------------------------- text boxes
 
+namespace {
+
+// UTF-8: the encoding of one character, the character count of a text, and the text without
+// its last character.
 std::string Utf8Encode(char32_t c) {
     std::string out;
     if (c < 0x80) {
@@ -110,8 +108,6 @@ void Utf8PopBack(std::string& s) {
     while (!s.empty() && (static_cast<unsigned char>(s.back()) & 0xC0) == 0x80) s.pop_back();
     if (!s.empty()) s.pop_back();
 }
-
-namespace {
 
 // The characters of UTF-8 text; a broken sequence gives 0xFFFD for its first byte.
 std::vector<char32_t> utf8Decode(std::string_view s) {
@@ -266,16 +262,16 @@ Control* Form::findControl(std::string_view name, int index) const {
     return nullptr;
 }
 
-Control* Form::controlAt(int x, int y) const { return controlAt(nullptr, x, y); }
+Control* controlAt(const Form& form, int x, int y) { return controlAt(form, nullptr, x, y); }
 
-Control* Form::controlAt(const Control* container, int x, int y) const {
-    for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
+Control* controlAt(const Form& form, const Control* container, int x, int y) {
+    for (auto it = form.controls().rbegin(); it != form.controls().rend(); ++it) {
         Control* c = *it;
         if (c->Container != container || c->kind() == ControlKind::Line || !c->Enabled || !c->shownOnScreen())
             continue;
         const int l = c->formLeft(), t = c->formTop();
         if (x < l || y < t || x >= l + c->Width || y >= t + c->Height) continue;
-        if (Control* inner = controlAt(c, x, y)) return inner;
+        if (Control* inner = controlAt(form, c, x, y)) return inner;
         return c;
     }
     return nullptr;
@@ -342,12 +338,6 @@ void Application::adopt(std::type_index t, std::unique_ptr<Form> f) {
     forms_.push_back(Entry{t, std::move(f)});
     // A newly created form stands in front of the others, hidden until shown.
     zorder_.push_back(forms_.back().form.get());
-}
-
-std::vector<Form*> Application::loadedForms() const {
-    std::vector<Form*> v;
-    for (auto& e : forms_) v.push_back(e.form.get());
-    return v;
 }
 
 void Application::forget(Form& f) {
@@ -496,7 +486,7 @@ void Application::routeMouse(int kind, int button, int x, int y, int shift) {
     } else {
         form = formAt(x, y);
         if (!form) return;
-        ctl = form->controlAt(x - form->Left, y - form->Top);
+        ctl = controlAt(*form, x - form->Left, y - form->Top);
     }
     if (kind == kDown) {
         activate(*form);
@@ -625,7 +615,7 @@ void Application::mouseWheel(int notches, int x, int y) {
     dispatch([&] {
         Form* form = formAt(x, y);
         if (!form) return;
-        Control* ctl = form->controlAt(x - form->Left, y - form->Top);
+        Control* ctl = controlAt(*form, x - form->Left, y - form->Top);
         if (ctl && ctl->kind() == ControlKind::TextBox) static_cast<TextBox*>(ctl)->ScrollBy(-3 * notches);
     });
 }

@@ -2,8 +2,8 @@
 // The forms layer: windows (forms) with one instance each, created with their load step on
 // first touch; controls positioned in twips; show, hide and z-order; timers; modal message
 // boxes; events delivered one at a time on one thread. Game logic talks only to this layer.
-// Beside it: forms_backend.h (what runs the loop), forms_render.h (drawing), forms_sdl.h (the
-// host window), forms_test_backend.h (the test clock).
+// Beside it: forms_backend.h (what runs the loop, hit testing), forms_render.h (drawing),
+// forms_sdl.h (the host window), forms_test_backend.h (the test clock).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -57,9 +57,11 @@ public:
         if (changed_) changed_(old);
         return *this;
     }
-    void setQuietly(T v) { v_ = v; }
 
 private:
+    // Unloading hides a form without the events of a hide.
+    friend class Application;
+    void setQuietly(T v) { v_ = v; }
     T v_;
     std::function<void(const T&)> changed_;
 };
@@ -85,7 +87,6 @@ public:
     std::string Tag;
     Control* Container = nullptr;  // a picture box or frame; nullptr = the form
     PicturePtr MouseIcon;          // cursor picture while the mouse is over it
-    std::string ToolTipText;
 
     std::function<void()> Click, DblClick;
     MouseHandler MouseDown, MouseMove, MouseUp;
@@ -119,7 +120,6 @@ public:
     int Alignment = 0;   // 0 left, 1 right, 2 centre
     int BorderStyle = 0;
     bool WordWrap = false;
-    bool AutoSize = false;
 };
 
 class Image : public Control {
@@ -162,7 +162,6 @@ public:
 
     // An index of -1 appends.
     void AddItem(std::string item, int index = -1);
-    void RemoveItem(int index);  // throws std::out_of_range outside the list
     void Clear() { items_.clear(); ListIndex = -1; }
     int ListCount() const { return static_cast<int>(items_.size()); }
     // Reading past the end gives "", as the toolkit did.
@@ -210,15 +209,6 @@ private:
 
 // Height in twips of a text drawn word-wrapped at a width in twips, as a label draws it.
 int TextHeight(const FontSpec& font, std::string_view text, int widthTwips);
-
-// Width in pixels of the bar of a scrolling text box.
-constexpr int ScrollBarPixels = 8;
-
-// UTF-8: the encoding of one character, the character count of a text, and the text without
-// its last character.
-std::string Utf8Encode(char32_t c);
-std::size_t Utf8Length(std::string_view s);
-void Utf8PopBack(std::string& s);
 
 class Line : public Control {
 public:
@@ -282,8 +272,6 @@ public:
     void Show();  // not modal: visible, to the front, activated
     void Hide();
     void ZOrder(int position = 0);  // 0 = front, 1 = back
-    int ScaleWidth() const { return Width; }
-    int ScaleHeight() const { return Height; }
 
     // Events, named as the toolkit names them.
     virtual void Form_Load() {}
@@ -304,11 +292,6 @@ public:
     const std::vector<Control*>& controls() const { return controls_; }
     Control* findControl(std::string_view name, int index = -1) const;
     Control* focused() const { return focused_; }
-    // The front-most shown control at a point in form twips (lines are never hit).
-    Control* controlAt(int x, int y) const;
-    // The hit among one container's own controls (nullptr: the form's), front to back; a hit
-    // container passes the point on to its own controls first, as they are drawn over it.
-    Control* controlAt(const Control* container, int x, int y) const;
 
 private:
     friend class Control;
@@ -365,7 +348,6 @@ public:
         if (Form* f = find(typeid(F))) return unload(*f, mode);
         return true;
     }
-    std::vector<Form*> loadedForms() const;     // in creation order
     const std::vector<Form*>& zOrder() const { return zorder_; }  // back to front
     Form* activeForm() const { return active_; }
 

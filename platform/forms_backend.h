@@ -1,6 +1,7 @@
 #pragma once
 // The side of the forms layer that game code never sees: what a backend (the host window, the
-// test clock) implements, and what it and the drawing reach on the application to run the loop.
+// test clock) implements, what it and the drawing reach on the application to run the loop, and
+// the hit testing and sizes the layer's own parts share.
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,6 +65,21 @@ struct BackendAccess {
     static const MsgBoxInfo* openMsgBox(const Application& app) { return app.openBox_.get(); }
     // The front-most visible form at screen twips, or nullptr.
     static Form* formAt(const Application& app, int x, int y) { return app.formAt(x, y); }
+    // Every loaded form, in creation order.
+    static std::vector<Form*> loadedForms(const Application& app) {
+        std::vector<Form*> v;
+        for (const auto& e : app.forms_) v.push_back(e.form.get());
+        return v;
+    }
 };
+
+// The front-most shown control at a point in form twips (lines are never hit).
+Control* controlAt(const Form& form, int x, int y);
+// The hit among one container's own controls (nullptr: the form's), front to back; a hit
+// container passes the point on to its own controls first, as they are drawn over it.
+Control* controlAt(const Form& form, const Control* container, int x, int y);
+
+// Width in pixels of the bar of a scrolling text box.
+constexpr int ScrollBarPixels = 8;
 
 }  // namespace forms

@@ -162,7 +162,7 @@ public:
 
     void waitAndDispatch(Application& app, long long deadlineMs) override {
         // The last form has gone: the program ends as a normal end.
-        if (app.loadedForms().empty()) {
+        if (BackendAccess::loadedForms(app).empty()) {
             app.quit();
             return;
         }
@@ -348,7 +348,7 @@ private:
         const int x = mouseX_ * TwipsPerPixel, y = mouseY_ * TwipsPerPixel;
         Form* f = BackendAccess::formAt(app, x, y);
         if (!f) return nullptr;
-        Control* c = f->controlAt(x - f->Left, y - f->Top);
+        Control* c = controlAt(*f, x - f->Left, y - f->Top);
         return c && c->MouseIcon ? c->MouseIcon : f->MouseIcon;
     }
 

@@ -114,7 +114,7 @@ TEST_F(SkatsWindow, TheNameBoxLiesOverYesAndNo) {
     const int across[] = {40, 400, 1000, 1700, 2500, 3300};  // from the box's left edge, twips
     for (int dx : across) {
         SCOPED_TRACE(dx);
-        const forms::Control* hit = s.controlAt(s.Vieta.formLeft() + dx, s.Vieta.formTop() + 200);
+        const forms::Control* hit = forms::controlAt(s, s.Vieta.formLeft() + dx, s.Vieta.formTop() + 200);
         ASSERT_NE(hit, nullptr);
         EXPECT_EQ(hit->Name, "Vieta");
     }

@@ -83,7 +83,6 @@ TEST_F(KeysTest, OtherKeysDoNothing) {
     start();
     at(100);
     for (int key : {VK_RETURN, 32, 65, 112, 114}) show.FormKeyDown(key, false);
-    show.FormKeyPress('a');
     EXPECT_FALSE(show.CloseRequested);
     EXPECT_FALSE(show.DebugOverlay);
     EXPECT_EQ(show.Clock, 100);

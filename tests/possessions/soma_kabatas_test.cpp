@@ -201,20 +201,20 @@ TEST_F(Pockets, PanelCoversTheBagAndClosesToAPoint) {
     EXPECT_EQ(s.Slehptuve.Height, s.Height);
     EXPECT_EQ(s.Slehptuve.Picture, s.Picture);
     for (forms::Control* c : std::vector<forms::Control*>{&s.BRUNAS, &s.atvilkne1, &s.Izmest, &s.cilvc}) {
-        forms::Control* hit = s.controlAt(c->formLeft() + c->Width / 2, c->formTop() + c->Height / 2);
+        forms::Control* hit = forms::controlAt(s, c->formLeft() + c->Width / 2, c->formTop() + c->Height / 2);
         ASSERT_NE(hit, nullptr) << c->Name;
         EXPECT_TRUE(hit == &s.Slehptuve || hit->Container == &s.Slehptuve) << c->Name << " under " << hit->Name;
     }
     for (int k = 1; k <= 5; ++k) {
         const forms::Image& p = s.slp(k);
-        EXPECT_EQ(s.controlAt(p.formLeft() + p.Width / 2, p.formTop() + p.Height / 2), &p) << k;
+        EXPECT_EQ(forms::controlAt(s, p.formLeft() + p.Width / 2, p.formTop() + p.Height / 2), &p) << k;
     }
 
     press(s.atp);
     EXPECT_FALSE(s.Slehptuve.Visible);
     EXPECT_EQ(s.Slehptuve.Width, 10);
     EXPECT_EQ(s.Slehptuve.Height, 10);
-    forms::Control* hit = s.controlAt(s.BRUNAS.formLeft() + 15, s.BRUNAS.formTop() + 15);
+    forms::Control* hit = forms::controlAt(s, s.BRUNAS.formLeft() + 15, s.BRUNAS.formTop() + 15);
     EXPECT_EQ(hit, &s.BRUNAS) << (hit ? hit->Name : "none");
 }
 
