@@ -3,38 +3,14 @@
 #include "sdl_canvas.h"
 
 #include <SDL.h>
-#include <SDL_syswm.h>
-#include <X11/Xlib.h>
-#include <unistd.h>
 
 #include <cstring>
+
+#include "display_lost.h"
 
 namespace intro {
 
 namespace {
-
-// Xlib's handlers are per process; one show window watched at a time.
-::Window gWatched = 0;
-Display* gDisplay = nullptr;
-bool gGone = false;
-XErrorHandler gPreviousError = nullptr;
-std::function<int()> gLastWords;
-
-// Errors about the watched window mean another client destroyed it; once it is gone, every
-// error of the requests that still name it is expected. Others go where they went before.
-int OnXError(Display* display, XErrorEvent* e) {
-    if (gWatched != 0 && (gGone || e->resourceid == gWatched)) {
-        gGone = true;
-        return 0;
-    }
-    return gPreviousError ? gPreviousError(display, e) : 0;
-}
-
-// Xlib ends the process when this returns; nothing may touch the connection any more.
-int OnXConnectionLost(Display*) {
-    const int status = gLastWords ? gLastWords() : 1;
-    ::_exit(status);
-}
 
 // True when the renderer draws with a GL that runs on the CPU (the GL of a machine without a
 // graphics driver, or of a virtual X server).
@@ -58,7 +34,7 @@ bool SoftwareGl(SDL_Renderer* renderer) {
 SdlWindow::~SdlWindow() {
     close();
     // The last words may name objects that die with the window's owner.
-    gLastWords = nullptr;
+    platform::ForgetLastWords();
 }
 
 bool SdlWindow::open(const std::string& title, bool fullScreen, std::string& error) {
@@ -71,7 +47,6 @@ bool SdlWindow::open(const std::string& title, bool fullScreen, std::string& err
         w = mode.w;
         h = mode.h;
     }
-    installHandlers();
     // Shown once its renderer is made: making a GL renderer may replace the window.
     window_ = SDL_CreateWindow(title.c_str(), 0, 0, w, h,
                                SDL_WINDOW_HIDDEN | (fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
@@ -80,13 +55,14 @@ bool SdlWindow::open(const std::string& title, bool fullScreen, std::string& err
         return false;
     }
     // Drawn in software, the frame goes to the window as plain X requests, whose errors on a
-    // window destroyed elsewhere the handlers take; not through a GL texture in between.
-    if (onX11()) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // window destroyed elsewhere the watch takes; not through a GL texture in between.
+    const bool x11 = onX11();
+    if (x11) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     // GL rasterised in software under X crashes in its drawing threads when another client
     // destroys the window during a frame; SDL's software renderer costs less CPU than it and
     // fails safely there.
-    if (renderer_ && onX11() && SoftwareGl(renderer_)) {
+    if (renderer_ && x11 && SoftwareGl(renderer_)) {
         SDL_DestroyRenderer(renderer_);
         renderer_ = nullptr;
     }
@@ -107,7 +83,7 @@ bool SdlWindow::open(const std::string& title, bool fullScreen, std::string& err
         close();
         return false;
     }
-    watch();
+    watch_.watch(window_);
     SDL_ShowWindow(window_);
     return true;
 }
@@ -115,23 +91,6 @@ bool SdlWindow::open(const std::string& title, bool fullScreen, std::string& err
 bool SdlWindow::onX11() {
     const char* driver = SDL_GetCurrentVideoDriver();
     return driver && std::strcmp(driver, "x11") == 0;
-}
-
-void SdlWindow::installHandlers() {
-    if (!onX11()) return;
-    if (!gPreviousError) gPreviousError = XSetErrorHandler(OnXError);
-    XSetIOErrorHandler(OnXConnectionLost);
-}
-
-void SdlWindow::watch() {
-    if (!onX11()) return;
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return;
-    gWatched = info.info.x11.window;
-    gDisplay = info.info.x11.display;
-    gGone = false;
-    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 }
 
 void SdlWindow::handleEvent(const SDL_Event& e) {
@@ -148,14 +107,12 @@ void SdlWindow::handleEvent(const SDL_Event& e) {
         }
         return;
     }
-    if (e.type != SDL_SYSWMEVENT || !e.syswm.msg || e.syswm.msg->subsystem != SDL_SYSWM_X11) return;
-    const XEvent& x = e.syswm.msg->msg.x11.event;
-    if (x.type == DestroyNotify && gWatched != 0 && x.xdestroywindow.window == gWatched) gGone = true;
+    watch_.handleEvent(e);
 }
 
-bool SdlWindow::gone() const { return window_ && gWatched != 0 && gGone; }
+bool SdlWindow::gone() const { return window_ && watch_.gone(); }
 
-void SdlWindow::onDisplayLost(std::function<int()> lastWords) { gLastWords = std::move(lastWords); }
+void SdlWindow::onDisplayLost(std::function<int()> lastWords) { platform::EndWhenDisplayLost(std::move(lastWords)); }
 
 bool SdlWindow::upload(SDL_Surface* frame) {
     // Most frames change a few rows (a fading line, a falling figure) or none (a still picture):
@@ -189,15 +146,11 @@ bool SdlWindow::upload(SDL_Surface* frame) {
 }
 
 void SdlWindow::close() {
-    // A window destroyed elsewhere: its unmap comes before the destroy, so SDL learns that it
-    // is hidden and does not wait for an unmap that will never come.
-    if (gone()) SDL_PumpEvents();
+    if (window_) watch_.beforeClose();
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
-    // The errors of closing a window destroyed elsewhere arrive here, while they are expected,
-    // not when SDL has put back Xlib's handler that ends the process.
-    if (window_ && gDisplay) XSync(gDisplay, False);
+    if (window_) watch_.afterClose();
     texture_ = nullptr;
     renderer_ = nullptr;
     window_ = nullptr;

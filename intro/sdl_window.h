@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "display_lost.h"
+
 union SDL_Event;
 struct SDL_Window;
 struct SDL_Renderer;
@@ -40,13 +42,12 @@ public:
 
 private:
     static bool onX11();
-    static void installHandlers();
-    void watch();
     bool upload(SDL_Surface* frame);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
+    platform::WindowWatch watch_;
     bool vsync_ = false;
     // The frame last uploaded, to upload only the rows that changed since.
     std::vector<std::uint32_t> uploaded_;

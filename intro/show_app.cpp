@@ -2,10 +2,10 @@
 
 #include <SDL.h>
 
-#include <csignal>
 #include <iostream>
 #include <thread>
 
+#include "end_signals.h"
 #include "frame_pacer.h"
 #include "sdl_canvas.h"
 #include "sdl_window.h"
@@ -14,14 +14,6 @@
 #include "sound_audio.h"
 
 namespace intro {
-
-namespace {
-
-volatile std::sig_atomic_t gTerminate = 0;
-
-extern "C" void OnTerminate(int) { gTerminate = 1; }
-
-}  // namespace
 
 int WindowsKeyCode(int sdlKey) {
     switch (sdlKey) {
@@ -34,15 +26,14 @@ int WindowsKeyCode(int sdlKey) {
 }
 
 int RunIntro() {
-    // Our own handlers: SIGTERM, SIGINT and SIGHUP end the show as Esc does.
+    // Our own handlers, first of all: SIGTERM, SIGINT and SIGHUP end the show as Esc does, also
+    // when they come while the video system starts.
+    platform::CatchEndSignals();
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::cerr << "intro: no video: " << SDL_GetError() << "\n";
         return 1;
     }
-    std::signal(SIGTERM, OnTerminate);
-    std::signal(SIGINT, OnTerminate);
-    std::signal(SIGHUP, OnTerminate);
 
     platform::SoundDevice& device = platform::sound();
     // The show's waves are loaded into the open device and its loop never lets it rest.
@@ -104,7 +95,7 @@ int RunIntro() {
                     }
                 }
                 // A window destroyed by another client ends the show as its close does.
-                if (gTerminate || window.gone()) slaideris.Close();
+                if (platform::EndSignalled() || window.gone()) slaideris.Close();
                 if (slaideris.CloseRequested) break;
 
                 // The show runs while it is the active program, as the surface can draw then.
