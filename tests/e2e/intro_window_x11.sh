@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The intro program in a real window under Xvfb ends cleanly when its window goes away: destroyed
-# by another client, or its display connection closed by one. Either way it writes
-# "timeline.txt" and ends with status 0.
+# by another client, or its display connection closed by one; and on a terminate signal that
+# comes while its video system is still starting. Each way it writes "timeline.txt" and ends
+# with status 0.
 set -euo pipefail
 source "$(dirname "$0")/lib/harness.sh"   # its own X server and the waiting helpers
 if [[ -z ${E2E_IN_XVFB:-} ]]; then
@@ -42,5 +43,31 @@ run_case() { # name xdotool-command
     echo "$name: intro ended after $how and wrote timeline.txt"
 }
 
+# True once the process holds a socket (its X connection) or has ended.
+connected_or_gone() { # pid
+    ! kill -0 "$1" 2>/dev/null || find "/proc/$1/fd" -lname 'socket:*' 2>/dev/null | grep -q .
+}
+
+# SIGTERM while the video system starts: the X server is stopped, so the intro waits inside that
+# start for the server's first reply when the signal comes.
+term_while_starting() {
+    local name=term_starting work pid status=0
+    work=$(e2e_intro_show "$name")
+    kill -STOP "$E2E_XSERVER"
+    ( cd "$work" && exec env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$E2E_BIN/intro" 2>"$work/stderr.txt" ) &
+    pid=$!
+    e2e_until "the intro to connect to the X server" connected_or_gone "$pid" || true
+    kill -TERM "$pid" 2>/dev/null || true
+    kill -CONT "$E2E_XSERVER"
+    wait_for_exit "$pid" "the intro to end after SIGTERM" || true
+    if kill -0 "$pid" 2>/dev/null; then echo "$name: intro still runs after SIGTERM"; kill -KILL "$pid"; exit 1; fi
+    wait "$pid" || status=$?
+    [ "$status" -eq 0 ] || { echo "$name: exit status $status"; cat "$work/stderr.txt"; exit 1; }
+    [ "$(sed -n 3p "$work/timeline.txt" 2>/dev/null)" = "####... faila beigas" ] \
+        || { echo "$name: no complete timeline.txt"; cat "$work/stderr.txt"; exit 1; }
+    echo "$name: intro ended on SIGTERM during its start and wrote timeline.txt"
+}
+
+term_while_starting
 run_case destroyed windowclose
 run_case killed    windowkill
