@@ -166,6 +166,20 @@ void SdlCanvas::drawAlpha(const PictureHandle& pic, int left, int top, int right
     if (SDL_Surface* src = sized(item, w, h)) blit(item, src, left, top, alpha);
 }
 
+SDL_Surface* SdlCanvas::render(const TextFont& font, const std::string& text) {
+    platform::FontSpec spec{font.name, static_cast<double>(font.size), font.bold, font.italic};
+    try {
+        return renderText_(spec, text, 0xFFFFFF);
+    } catch (const std::exception& e) {
+        // No usable font (none installed, a damaged file): the text is passed over, kept as
+        // nothing drawn so it is not tried at every frame, and said once for its font.
+        if (failedFonts_.insert(font.name).second)
+            std::cerr << "intro: texts in font \"" << font.name << "\" cannot be drawn and are passed over: "
+                      << e.what() << "\n";
+        return nullptr;
+    }
+}
+
 void SdlCanvas::textOut(int x, int y, const std::string& text, const TextFont& font, TColor color) {
     if (text.empty()) return;
     auto key = std::make_tuple(font.name, font.size, font.bold, font.italic, text);
@@ -176,8 +190,7 @@ void SdlCanvas::textOut(int x, int y, const std::string& text, const TextFont& f
             for (auto& [k, s] : texts_) SDL_FreeSurface(s);
             texts_.clear();
         }
-        platform::FontSpec spec{font.name, static_cast<double>(font.size), font.bold, font.italic};
-        it = texts_.emplace(key, platform::renderText(spec, text, 0xFFFFFF)).first;
+        it = texts_.emplace(key, render(font, text)).first;
     }
     SDL_Surface* s = it->second;
     if (!s) return;

@@ -4,10 +4,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
 #include "canvas.h"
+#include "font.h"
 #include "picture.h"
 
 struct SDL_Surface;
@@ -42,6 +45,10 @@ public:
 
     SDL_Surface* frame() const { return frame_; }
 
+    // What draws a line of text (platform::renderText); tests give one that fails.
+    using TextRenderer = std::function<SDL_Surface*(const platform::FontSpec&, std::string_view, std::uint32_t)>;
+    void setTextRenderer(TextRenderer render) { renderText_ = std::move(render); }
+
 private:
     struct Item {
         platform::PicturePtr picture;
@@ -52,12 +59,15 @@ private:
     std::optional<PictureHandle> add(platform::PicturePtr picture, std::optional<TColor> transparent);
     SDL_Surface* sized(Item& item, int w, int h);
     void blit(const Item& item, SDL_Surface* src, int x, int y, int alpha);
+    SDL_Surface* render(const TextFont& font, const std::string& text);
 
     SDL_Surface* frame_ = nullptr;
     bool drawable_ = true;
     std::function<void(SDL_Surface*)> present_;
     std::vector<Item> items_;
     std::map<std::tuple<std::string, int, bool, bool, std::string>, SDL_Surface*> texts_;
+    TextRenderer renderText_ = platform::renderText;
+    std::set<std::string> failedFonts_;  // font names said once each
 };
 
 }  // namespace intro

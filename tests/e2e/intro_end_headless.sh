@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The intro program plays headless from a copy of the demo show and ends on SIGTERM, SIGHUP and
 # SIGINT as on Esc: a normal exit with "timeline.txt" written in its current folder. When that
-# file cannot be written, the program says so and ends with status 1.
+# file cannot be written, the program says so and ends with status 1. With no usable font the
+# show's texts are passed over with a word naming the font, and the show goes on to its end.
 set -euo pipefail
 source "$(dirname "$0")/lib/harness.sh"   # the waiting helpers
 e2e_setup "$@"
@@ -51,3 +52,25 @@ run_case term      TERM   0      writable
 run_case hup       HUP    0      writable
 run_case int       INT    0      writable
 run_case unwritten TERM   1      blocked
+
+# No fonts at all (fontconfig given an empty configuration): the first text, at second 2, cannot
+# be drawn; the intro says so and plays on until the signal ends it as always.
+no_fonts() {
+    local name=nofonts work pid status=0
+    work=$(e2e_intro_show "$name")
+    printf '<?xml version="1.0"?>\n<fontconfig></fontconfig>\n' > "$work/fonts.conf"
+    ( cd "$work" && exec env FONTCONFIG_FILE="$work/fonts.conf" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+        "$E2E_BIN/intro" 2>"$work/stderr.txt" ) &
+    pid=$!
+    e2e_until "the intro to pass over its first text" \
+        eval 'grep -q "cannot be drawn" "'"$work"'/stderr.txt" || ! kill -0 '"$pid"' 2>/dev/null' || true
+    kill -s TERM "$pid" 2>/dev/null || true
+    wait "$pid" || status=$?
+    [ "$status" -eq 0 ] || { echo "$name: exit status $status"; cat "$work/stderr.txt"; exit 1; }
+    [ "$(grep -c 'texts in font "Courier New" cannot be drawn' "$work/stderr.txt")" -eq 1 ] \
+        || { echo "$name: not one word naming the font"; cat "$work/stderr.txt"; exit 1; }
+    [ "$(sed -n 3p "$work/timeline.txt" 2>/dev/null)" = "####... faila beigas" ] \
+        || { echo "$name: no complete timeline.txt"; cat "$work/stderr.txt"; exit 1; }
+    echo "$name: the texts were passed over, the show ended on SIGTERM and wrote timeline.txt"
+}
+no_fonts

@@ -142,4 +142,29 @@ TEST_F(SdlCanvasTest, TextInItsColourOnAClearBackground) {
     EXPECT_EQ(Pixel(canvas.frame(), 99, 99), 0xFF000000u);
 }
 
+// A font that cannot be opened (none installed, a damaged file) passes its texts over: nothing
+// drawn, no retry at every frame, one word on standard error for each font.
+TEST_F(SdlCanvasTest, TextInAFontThatCannotBeOpenedIsPassedOver) {
+    int tries = 0;
+    canvas.setTextRenderer([&](const platform::FontSpec&, std::string_view, std::uint32_t) -> SDL_Surface* {
+        ++tries;
+        throw std::runtime_error("Cannot open font: damaged");
+    });
+    canvas.fill(clBlack);
+    testing::internal::CaptureStderr();
+    for (int frame = 0; frame < 3; ++frame) {
+        canvas.textOut(10, 10, "Rihga", TextFont{"Courier New", 11, true}, clWhite);
+        canvas.textOut(10, 30, "Vecie draugi", TextFont{"Courier New", 9}, clWhite);
+        canvas.textOut(10, 50, "Rihga", TextFont{"Arial", 11}, clWhite);
+    }
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(tries, 3) << "each text tried once";
+    for (const char* font : {"\"Courier New\"", "\"Arial\""}) {
+        std::size_t count = 0;
+        for (std::size_t at = said.find(font); at != std::string::npos; at = said.find(font, at + 1)) ++count;
+        EXPECT_EQ(count, 1u) << font << " in: " << said;
+    }
+    for (int y : {10, 30, 50}) EXPECT_EQ(Pixel(canvas.frame(), 12, y + 4), 0xFF000000u);
+}
+
 }  // namespace
