@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "display_lost.h"
+#include "render_device.h"
 
 namespace intro {
 
@@ -58,7 +59,10 @@ bool SdlWindow::open(const std::string& title, bool fullScreen, std::string& err
     // window destroyed elsewhere the watch takes; not through a GL texture in between.
     const bool x11 = onX11();
     if (x11) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    // Without a render device any GL runs on the CPU: the software renderer from the start,
+    // so the GL library is never loaded (it would hold most of the program's memory).
+    if (!x11 || platform::RenderDevicePresent())
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     // GL rasterised in software under X crashes in its drawing threads when another client
     // destroys the window during a frame; SDL's software renderer costs less CPU than it and
     // fails safely there.

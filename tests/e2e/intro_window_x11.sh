@@ -33,6 +33,11 @@ run_case() { # name xdotool-command
     wid=
     e2e_until "the show's first picture" showing || true
     [[ -n $wid ]] || { echo "$name: no window showing the show"; cat "$work/stderr.txt"; kill "$pid"; exit 1; }
+    # Without a render device GL would run on the CPU: the show draws in software and never
+    # loads a GL library, which would hold most of its memory.
+    if ! compgen -G '/dev/dri/renderD*' > /dev/null && grep -qE '/libGL[A-Za-z]*\.so' "/proc/$pid/maps"; then
+        echo "$name: a GL library is loaded though there is no render device"; kill "$pid"; exit 1
+    fi
     timeout 60 xdotool "$how" "$wid"
     wait_for_exit "$pid" "the intro to end after $how" || true
     if kill -0 "$pid" 2>/dev/null; then echo "$name: intro still runs ${E2E_WAIT} s after $how"; kill -KILL "$pid"; exit 1; fi
