@@ -27,7 +27,8 @@ run_case() { # name signal status file
     ( cd "$work" && exec env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$E2E_BIN/intro" 2>"$work/stderr.txt" ) &
     pid=$!
     if ! wait_caught "$pid" "$(kill -l "$sig")"; then
-        echo "$name: intro ended or never caught SIG$sig"; cat "$work/stderr.txt"; exit 1
+        echo "$name: intro ended or never caught SIG$sig"; grep -s '^Sig' "/proc/$pid/status"
+        kill -KILL "$pid" 2>/dev/null; cat "$work/stderr.txt"; exit 1
     fi
     if [[ $file == writable && -e "$work/timeline.txt" ]]; then echo "$name: timeline.txt written before the end"; exit 1; fi
     kill -s "$sig" "$pid"
@@ -63,7 +64,7 @@ no_fonts() {
         "$E2E_BIN/intro" 2>"$work/stderr.txt" ) &
     pid=$!
     e2e_until "the intro to pass over its first text" \
-        eval 'grep -q "cannot be drawn" "'"$work"'/stderr.txt" || ! kill -0 '"$pid"' 2>/dev/null' || true
+        eval 'grep -qs "cannot be drawn" "'"$work"'/stderr.txt" || ! kill -0 '"$pid"' 2>/dev/null' || true
     kill -s TERM "$pid" 2>/dev/null || true
     wait "$pid" || status=$?
     [ "$status" -eq 0 ] || { echo "$name: exit status $status"; cat "$work/stderr.txt"; exit 1; }
