@@ -551,7 +551,7 @@ namespace {
 
 template <class Buffer>
 bool readInto(int fd, std::int64_t bytes, Buffer& out) {
-    char buffer[65536];
+    typename Buffer::value_type buffer[65536];
     while (bytes > 0) {
         const ssize_t n = ::read(fd, buffer, static_cast<std::size_t>(std::min<std::int64_t>(bytes, sizeof buffer)));
         if (n == 0) break;
