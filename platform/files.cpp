@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -207,6 +208,10 @@ public:
         out = it->second;
         return true;
     }
+    void clear() {
+        std::lock_guard lock(mutex_);
+        map_.clear();
+    }
     void put(std::string_view dataPath, const std::string& result) {
         std::lock_guard lock(mutex_);
         if (map_.size() > 20000) map_.clear();
@@ -223,6 +228,117 @@ ResolvedMemo& memo() {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> splitPath(std::string_view path, bool dataSeparators) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= path.size(); ++i) {
+        if (i == path.size() || path[i] == '/' || (dataSeparators && path[i] == '\\')) {
+            std::string_view part = path.substr(start, i - start);
+            if (!part.empty() && part != ".") parts.emplace_back(part);
+            start = i + 1;
+        }
+    }
+    return parts;
+}
+
+std::string joinParts(const std::vector<std::string>& parts) {
+    if (parts.empty()) return "/";
+    std::string out;
+    for (const std::string& p : parts) {
+        out += '/';
+        out += p;
+    }
+    return out;
+}
+
+// Where `rest` really leads from the real folder `at` (which it changes to the answer): symbolic
+// links are followed wherever they are on the way, dangling ones too (a file created through
+// one lands where it points); what does not exist yet is taken as written. False when links
+// loop.
+bool walkReal(std::vector<std::string>& at, const std::vector<std::string>& rest) {
+    std::deque<std::string> todo(rest.begin(), rest.end());
+    bool missing = false;
+    int links = 0;
+    while (!todo.empty()) {
+        std::string part = std::move(todo.front());
+        todo.pop_front();
+        if (part == "..") {
+            if (!at.empty()) at.pop_back();
+            continue;
+        }
+        at.push_back(std::move(part));
+        if (missing) continue;
+        const std::string path = joinParts(at);
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0) {
+            missing = true;
+            continue;
+        }
+        if (!S_ISLNK(st.st_mode)) continue;
+        if (++links > 40) return false;
+        std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+        const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+        if (n < 0 || static_cast<std::size_t>(n) >= target.size()) return false;
+        target.resize(static_cast<std::size_t>(n));
+        at.pop_back();
+        if (!target.empty() && target.front() == '/') at.clear();
+        const std::vector<std::string> more = splitPath(target, false);
+        todo.insert(todo.begin(), more.begin(), more.end());
+    }
+    return true;
+}
+
+bool startsWith(const std::vector<std::string>& parts, const std::vector<std::string>& prefix) {
+    return parts.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), parts.begin());
+}
+
+// The program folder as written and where it really is, found again when a test sets another.
+struct Root {
+    std::string text;
+    std::vector<std::string> parts, real;
+};
+
+Root programRoot() {
+    static std::mutex mutex;
+    static Root root;
+    const std::string text = programFolderText();
+    std::lock_guard lock(mutex);
+    if (root.text != text || root.parts.empty()) {
+        root.text = text;
+        root.parts = splitPath(text, true);
+        root.real.clear();
+        if (!walkReal(root.real, root.parts)) root.real = root.parts;
+    }
+    return root;
+}
+
+// A resolved path ("/" separators) in the program folder, or relative to the current
+// directory, that really leads out of that folder.
+bool leadsOut(const std::string& path) {
+    if (path.empty()) return true;
+    std::vector<std::string> parts = splitPath(path, false);
+    std::vector<std::string> top;
+    if (path.front() == '/') {
+        const Root root = programRoot();
+        if (!startsWith(parts, root.parts)) return false;  // not one the data names
+        top = root.real;
+        parts.erase(parts.begin(), parts.begin() + static_cast<std::ptrdiff_t>(root.parts.size()));
+    } else {
+        char* cwd = ::getcwd(nullptr, 0);
+        if (!cwd) return true;
+        top = splitPath(cwd, false);
+        std::free(cwd);
+    }
+    std::vector<std::string> at = top;
+    return !walkReal(at, parts) || !startsWith(at, top);
+}
+
+}  // namespace
+
+bool staysInItsFolder(const std::filesystem::path& path) { return !leadsOut(path.string()); }
 
 std::filesystem::path resolvePath(std::string_view dataPath) {
     if (dataPath.empty()) return {};
@@ -259,7 +375,8 @@ std::filesystem::path resolvePath(std::string_view dataPath) {
         }
         result = ListingCache::join(result, name);
     }
-    if (result.empty()) return ".";
+    if (result.empty()) result = ".";
+    if (leadsOut(result)) return {};
     if (absolute && found) memo().put(dataPath, result);
     return fs::path(result);
 }
@@ -296,6 +413,8 @@ bool renameFile(std::string_view fromDataPath, std::string_view toDataPath) {
         // (a change of letter case only, onto the same file, is allowed).
         if (fs::exists(fs::symlink_status(to, ec)) && !fs::equivalent(from, to, ec)) return false;
         fs::rename(from, to, ec);
+        // A moved symbolic link may lead elsewhere from its new place: look again.
+        memo().clear();
         return !ec;
     } catch (...) {
         return false;
@@ -412,28 +531,64 @@ FileState fileState(const std::filesystem::path& path, bool askWritable) {
     return state;
 }
 
-bool readWholeFile(const std::filesystem::path& path, std::string& content, FileStamp& stamp) {
-    content.clear();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
+int openRegularFile(const std::filesystem::path& path, FileStamp& stamp) {
+    // O_NONBLOCK: opening a FIFO for reading would wait for a writer before its type is known.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return -1;
     struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    // The size is only a hint for the buffer: the file is read until its end.
-    if (ok && st.st_size > 0 && st.st_size < (64 << 20)) content.reserve(static_cast<std::size_t>(st.st_size));
-    char buffer[65536];
-    while (ok) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) (void)::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    stamp = stampOf(st);
+    return fd;
+}
+
+namespace {
+
+template <class Buffer>
+bool readInto(int fd, std::int64_t bytes, Buffer& out) {
+    typename Buffer::value_type buffer[65536];
+    while (bytes > 0) {
+        const ssize_t n = ::read(fd, buffer, static_cast<std::size_t>(std::min<std::int64_t>(bytes, sizeof buffer)));
         if (n == 0) break;
         if (n < 0) {
             if (errno == EINTR) continue;
-            ok = false;
-            break;
+            return false;
         }
-        content.append(buffer, static_cast<std::size_t>(n));
+        out.insert(out.end(), buffer, buffer + n);
+        bytes -= n;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool readBytes(int fd, std::int64_t bytes, std::string& out) { return readInto(fd, bytes, out); }
+bool readBytes(int fd, std::int64_t bytes, std::vector<std::uint8_t>& out) { return readInto(fd, bytes, out); }
+
+bool readWholeFile(const std::filesystem::path& path, std::string& content, FileStamp& stamp, std::int64_t maxBytes) {
+    content.clear();
+    FileStamp opened;
+    const int fd = openRegularFile(path, opened);
+    if (fd < 0) return false;
+    // The size is checked before a byte is read, and the reading stops past the limit, should
+    // the file grow meanwhile.
+    bool ok = opened.size <= maxBytes;
+    if (ok) {
+        content.reserve(static_cast<std::size_t>(opened.size));
+        ok = readBytes(fd, maxBytes + 1, content) && static_cast<std::int64_t>(content.size()) <= maxBytes;
     }
     ::close(fd);
-    if (ok) stamp = stampOf(st);
-    return ok;
+    if (!ok) {
+        content.clear();
+        return false;
+    }
+    stamp = opened;
+    return true;
 }
 
 namespace {
@@ -446,8 +601,11 @@ struct Prepared {
 
 bool prepare(const std::filesystem::path& path, std::string_view content, Prepared& out) {
     std::string target = path.string();
+    // Never through a symbolic link out of the folder the path lies in.
+    if (target.empty() || leadsOut(target)) return false;
     struct stat old {};
     const bool exists = ::stat(target.c_str(), &old) == 0;
+    if (exists && !S_ISREG(old.st_mode)) return false;  // a FIFO, a device, a folder
     if (exists) {  // replace what a symbolic link points to, not the link
         if (char* real = ::realpath(target.c_str(), nullptr)) {
             target = real;

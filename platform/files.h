@@ -30,7 +30,14 @@ std::string programPathAppended(std::string_view name);
 // matches each component without regard to case; otherwise to the path with "/" separators
 // and the case as given (so a new file is created under the name the data uses).
 // A relative path is taken relative to the current directory.
+// A path in the program folder (or, relative, in the current directory) stays in it by where
+// it really leads: when a symbolic link on the way (to a file or a folder, dangling or not)
+// leads out of that folder, the path gives "", which names no file, as a ".." part does.
 std::filesystem::path resolvePath(std::string_view dataPath);
+
+// False for a path in the program folder (or, relative, in the current directory) that really
+// leads out of it through a symbolic link; true for any other path.
+bool staysInItsFolder(const std::filesystem::path& path);
 
 // True for an existing file (not a folder).
 bool fileExists(std::string_view dataPath);
@@ -65,16 +72,32 @@ struct FileState {
 };
 FileState fileState(const std::filesystem::path& path, bool askWritable = false);
 
-// The whole content of a regular file and the stamp of the version read (taken before
-// reading, so a change made meanwhile shows as a new stamp); false when it cannot be read.
-bool readWholeFile(const std::filesystem::path& path, std::string& content, FileStamp& stamp);
+// The most an INI text file may hold; a larger one is a file that cannot be read.
+constexpr std::int64_t kMaxTextFileBytes = 16 << 20;
+
+// Opens an existing regular file for reading; -1 for anything else. A FIFO or a device is
+// opened without waiting and refused by the type of what was opened. `stamp` is the
+// descriptor's own (its size too).
+int openRegularFile(const std::filesystem::path& path, FileStamp& stamp);
+
+// Up to `bytes` bytes from the descriptor's current position (fewer at the end of the file);
+// false on a read error.
+bool readBytes(int fd, std::int64_t bytes, std::string& out);
+bool readBytes(int fd, std::int64_t bytes, std::vector<std::uint8_t>& out);
+
+// The whole content of a regular file of at most maxBytes and the stamp of the version read
+// (taken before reading, so a change made meanwhile shows as a new stamp); false when it cannot
+// be read or is larger.
+bool readWholeFile(const std::filesystem::path& path, std::string& content, FileStamp& stamp,
+                   std::int64_t maxBytes = kMaxTextFileBytes);
 
 // Replaces a file whole: the content goes to a new file beside it ("<name>.~<pid>.<n>"), which
 // is flushed to the disk and renamed over the old one, then the folder is flushed, so after a
 // crash the file is its old or its new self and the new one survives a power loss once this
 // returns. An existing file keeps its permissions (and its owner where allowed); through a
-// symbolic link the file it points to is replaced. False when nothing was replaced; no new
-// file is left behind then. The stamp of the new file goes to `stamp` when given.
+// symbolic link the file it points to is replaced, only when that stays in the folder the path
+// lies in (see staysInItsFolder). Anything but a regular file is never replaced. False when
+// nothing was replaced; no new file is left behind then. The stamp of the new file goes to `stamp` when given.
 bool replaceFile(const std::filesystem::path& path, std::string_view content, FileStamp* stamp = nullptr);
 
 // Replaces several files as one change. Each new file is written and flushed first; then a

@@ -1,11 +1,12 @@
 #include "media_check.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
-#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -30,6 +31,8 @@ std::uint32_t be32(Bytes b, std::size_t at) {
 struct Size {
     long long w = 0, h = 0;
     long long minBytes = 0;  // bytes of pixel data an uncompressed picture of this size needs
+    long long bits = 0;      // a BMP's bits a pixel
+    std::uint32_t compression = 0;
 };
 
 bool bmpSize(Bytes b, Size& s) {
@@ -50,6 +53,8 @@ bool bmpSize(Bytes b, Size& s) {
         bits = le16(b, 28);
         if (has(b, 30, 4)) compression = le32(b, 30);
     }
+    s.bits = bits;
+    s.compression = compression;
     // Uncompressed rows (the last one's padding may be missing) must all be in the file.
     if ((compression == 0 || compression == 3) && s.w > 0 && s.h > 0 && s.w <= kMaxPictureSide &&
         s.h <= kMaxPictureSide && bits > 0 && bits <= 64)
@@ -114,12 +119,10 @@ bool jpegSize(Bytes b, Size& s) {
 
 std::string sizeText(const Size& s) { return std::to_string(s.w) + " x " + std::to_string(s.h); }
 
-}  // namespace
-
-std::string CheckPictureHeader(Bytes bytes, std::string& why) {
-    Size size;
+// The picture's type and what its header claims; known false when the header is cut short.
+std::string pictureType(Bytes bytes, Size& size, bool& known) {
     std::string type;
-    bool known = false;
+    known = false;
     if (tagAt(bytes, 0, "BM")) {
         type = "BMP";
         known = bmpSize(bytes, size);
@@ -132,7 +135,17 @@ std::string CheckPictureHeader(Bytes bytes, std::string& why) {
     } else if (has(bytes, 0, 3) && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) {
         type = "JPG";
         known = jpegSize(bytes, size);
-    } else {
+    }
+    return type;
+}
+
+}  // namespace
+
+std::string CheckPictureHeader(Bytes bytes, std::string& why) {
+    Size size;
+    bool known = false;
+    const std::string type = pictureType(bytes, size, known);
+    if (type.empty()) {
         why = "not a BMP, GIF, JPEG or PNG picture";
         return {};
     }
@@ -185,18 +198,110 @@ bool CheckWaveHeader(Bytes bytes, std::string& why) {
     return false;
 }
 
-bool ReadFileBytes(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes) {
+std::int64_t PictureBytesToRead(Bytes head, std::int64_t fileBytes, std::string& why) {
+    const std::int64_t headBytes = std::min<std::int64_t>(fileBytes, static_cast<std::int64_t>(head.size()));
+    Size size;
+    bool known = false;
+    const std::string type = pictureType(head, size, known);
+    if (type.empty() || !known || size.w <= 0 || size.h <= 0 || size.w > kMaxPictureSide || size.h > kMaxPictureSide)
+        return headBytes;  // the check refuses it from these bytes
+    const std::int64_t pixels = size.w * size.h;
+    std::int64_t need = 0;
+    if (type == "BMP") {
+        const std::int64_t start = has(head, 10, 4) ? le32(head, 10) : 0;
+        if (start > kMediaHeadBytes) {
+            why = "its pixels start " + std::to_string(start) + " bytes in";
+            return -1;
+        }
+        const std::int64_t bits = size.bits > 0 && size.bits <= 64 ? size.bits : 64;
+        // Run-length coding (1, 2) takes at most two bytes a pixel and an end for each row.
+        const std::int64_t data = size.compression == 1 || size.compression == 2
+                                      ? 2 * pixels + 2 * size.h + 64
+                                      : (size.w * bits + 31) / 32 * 4 * size.h;
+        need = start + data;
+    } else if (type == "PNG") {
+        // Filtered rows, deflated at worst a little larger, and room for the other chunks.
+        static constexpr int channels[] = {1, 0, 3, 1, 2, 0, 4};
+        const int colour = has(head, 25, 1) ? head[25] : 6;
+        const std::int64_t bits = (has(head, 24, 1) ? head[24] : 16) * (colour <= 6 && channels[colour] ? channels[colour] : 4);
+        const std::int64_t raw = size.h * (1 + (size.w * bits + 7) / 8);
+        need = kMediaHeadBytes + raw + raw / 8 + 8 * size.h;
+    } else if (type == "JPG") {
+        need = kMediaHeadBytes + 8 * pixels;  // far beyond what any coding of it takes
+    } else {  // GIF: only the first image is decoded; its codes are at most 12 bits a pixel
+        need = kMediaHeadBytes + 2 * pixels;
+    }
+    need = std::min(need, fileBytes);
+    if (need > kMaxPictureFileBytes) {
+        why = "it is " + std::to_string(fileBytes) + " bytes, more than a picture may be (" +
+              std::to_string(kMaxPictureFileBytes) + ")";
+        return -1;
+    }
+    return need;
+}
+
+std::int64_t WaveBytesToRead(Bytes head, std::int64_t fileBytes, std::string& why) {
+    std::int64_t need = std::min<std::int64_t>(fileBytes, static_cast<std::int64_t>(head.size()));
+    if (tagAt(head, 0, "RIFF") && tagAt(head, 8, "WAVE")) {
+        need = fileBytes;  // unless the sound data is found in the first bytes
+        for (std::size_t at = 12; has(head, at, 8);) {
+            const std::int64_t length = le32(head, at + 4);
+            if (tagAt(head, at, "data")) {
+                need = std::min<std::int64_t>(fileBytes, static_cast<std::int64_t>(at) + 8 + length);
+                break;
+            }
+            at += 8 + static_cast<std::size_t>(length) + static_cast<std::size_t>(length & 1);
+        }
+    }
+    if (need > kMaxSoundFileBytes) {
+        why = "its sound data ends " + std::to_string(need) + " bytes in, more than a sound may use (" +
+              std::to_string(kMaxSoundFileBytes) + ")";
+        return -1;
+    }
+    return need;
+}
+
+bool ReadMediaFile(const std::filesystem::path& path, Media kind, std::vector<std::uint8_t>& bytes, FileStamp& stamp,
+                   std::string& why) {
     bytes.clear();
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), std::fclose);
-    if (!f) return false;
-    struct stat st;
-    if (::fstat(fileno(f.get()), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-    // Read to the end, whatever the size said: the file may change under us.
-    std::uint8_t buffer[65536];
-    // The size is only a hint, and no more than a hint is reserved on its word.
-    if (st.st_size > 0 && st.st_size < (64 << 20)) bytes.reserve(static_cast<std::size_t>(st.st_size));
-    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, f.get())) bytes.insert(bytes.end(), buffer, buffer + n);
-    return !std::ferror(f.get());
+    const int fd = openRegularFile(path, stamp);
+    if (fd < 0) {
+        why = errno == EINVAL ? "not a file" : "cannot be read";
+        return false;
+    }
+    bool ok = readBytes(fd, std::min(stamp.size, kMediaHeadBytes), bytes);
+    if (ok) {
+        const std::int64_t need = kind == Media::picture ? PictureBytesToRead(bytes, stamp.size, why)
+                                                         : WaveBytesToRead(bytes, stamp.size, why);
+        const auto held = static_cast<std::int64_t>(bytes.size());
+        ok = need >= 0;
+        if (ok && need > held) {
+            bytes.reserve(static_cast<std::size_t>(need));
+            ok = readBytes(fd, need - held, bytes);
+        } else if (ok) {
+            bytes.resize(static_cast<std::size_t>(need));
+        }
+    } else {
+        why = "cannot be read";
+    }
+    ::close(fd);
+    if (!ok) bytes.clear();
+    return ok;
+}
+
+bool ReadFileBytes(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes, std::int64_t maxBytes) {
+    bytes.clear();
+    FileStamp stamp;
+    const int fd = openRegularFile(path, stamp);
+    if (fd < 0) return false;
+    bool ok = stamp.size <= maxBytes;
+    if (ok) {
+        bytes.reserve(static_cast<std::size_t>(stamp.size));
+        ok = readBytes(fd, maxBytes + 1, bytes) && static_cast<std::int64_t>(bytes.size()) <= maxBytes;
+    }
+    ::close(fd);
+    if (!ok) bytes.clear();
+    return ok;
 }
 
 }  // namespace platform

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "files.h"
+
 namespace platform {
 
 // A picture may claim at most this many pixels a side ...
@@ -26,7 +28,29 @@ std::string CheckPictureHeader(std::span<const std::uint8_t> bytes, std::string&
 // the file holds; otherwise false with the reason in why. Other sound formats are refused.
 bool CheckWaveHeader(std::span<const std::uint8_t> bytes, std::string& why);
 
-// The whole of a regular file; false when it cannot be read.
-bool ReadFileBytes(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes);
+// Reading a file: its first bytes (the header) are read, then only as far as the header says
+// the picture or sound can use, so a tail beyond is never read; a file that would need more
+// than a world's picture or sound ever does is refused. A FIFO or a device is refused without
+// waiting on it.
+constexpr std::int64_t kMediaHeadBytes = 1 << 20;
+constexpr std::int64_t kMaxPictureFileBytes = 64 << 20;
+constexpr std::int64_t kMaxSoundFileBytes = 64 << 20;  // a wave's, and MP3 music's
+
+// How much of a picture file to read, from its first bytes and its size; -1 with the reason in
+// why when that would be more than kMaxPictureFileBytes or its pixels would start beyond its
+// first bytes. A header the check refuses reads only its first bytes.
+std::int64_t PictureBytesToRead(std::span<const std::uint8_t> head, std::int64_t fileBytes, std::string& why);
+// The same for a wave: up to the end of its sound data.
+std::int64_t WaveBytesToRead(std::span<const std::uint8_t> head, std::int64_t fileBytes, std::string& why);
+
+enum class Media { picture, wave };
+// The part of a regular file that `kind` needs (see above) and the stamp of the version read;
+// false with the reason in why.
+bool ReadMediaFile(const std::filesystem::path& path, Media kind, std::vector<std::uint8_t>& bytes,
+                   FileStamp& stamp, std::string& why);
+
+// The whole of a regular file of at most maxBytes; false when it cannot be read.
+bool ReadFileBytes(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes,
+                   std::int64_t maxBytes = kMaxSoundFileBytes);
 
 }  // namespace platform

@@ -131,13 +131,14 @@ PicturePtr LoadPicture(std::string_view dataPath) {
     if (SDL_Surface* s = decoded().get(key)) return std::make_shared<const Picture>(s);
 
     std::vector<std::uint8_t> bytes;
-    if (!ReadFileBytes(path, bytes))
-        throw PictureError("Cannot load picture " + quoted(dataPath) + " (" + p + "): cannot be read");
+    FileStamp read;
     std::string why;
+    if (!ReadMediaFile(path, Media::picture, bytes, read, why))
+        throw PictureError("Cannot load picture " + quoted(dataPath) + " (" + p + "): " + why);
     SDL_Surface* s = decode(bytes, why);
     if (!s) throw PictureError("Cannot load picture " + quoted(dataPath) + " (" + p + "): " + why);
     auto picture = std::make_shared<const Picture>(s);
-    decoded().put(key, s);
+    decoded().put({p, read.mtimeSec, read.mtimeNsec, read.size}, s);
     return picture;
 }
 

@@ -15,7 +15,10 @@
 #include <tuple>
 #include <vector>
 
-#include <sys/stat.h>
+#include <cctype>
+#include <cstdio>
+
+#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -34,6 +37,34 @@ void wakeLoop() {
 }
 void channelFinished(int) { wakeLoop(); }
 void musicFinished() { wakeLoop(); }
+
+// Music streams from a descriptor this program opened: a FIFO or a device is refused without
+// waiting on it, and a file larger than any track a world ships is not played.
+Mix_Music* openMusic(std::string_view dataPath, FileStamp& stamp) {
+    const std::filesystem::path path = resolvePath(dataPath);
+    const int fd = openRegularFile(path, stamp);
+    if (fd < 0) return nullptr;
+    if (stamp.size > kMaxSoundFileBytes) {
+        ::close(fd);
+        SDL_SetError("the file is larger than music may be");
+        return nullptr;
+    }
+    std::FILE* file = ::fdopen(fd, "rb");
+    if (!file) {
+        ::close(fd);
+        return nullptr;
+    }
+    SDL_RWops* rw = SDL_RWFromFP(file, SDL_TRUE);
+    if (!rw) {
+        std::fclose(file);
+        return nullptr;
+    }
+    // As the mixer's own loading by name: the type an MP3's name says, others by their bytes.
+    std::string ext = path.extension().string();
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const Mix_MusicType type = ext == ".mp3" || ext == ".mpg" || ext == ".mpeg" ? MUS_MP3 : MUS_NONE;
+    return Mix_LoadMUSType_RW(rw, type, 1);
+}
 
 class MixerSound : public SoundDevice {
 public:
@@ -100,8 +131,8 @@ public:
     bool playMusic(std::string_view dataPath, long startMs) override {
         if (!open_) return false;
         stopMusic();
-        const std::string path = resolvePath(dataPath).string();
-        music_ = Mix_LoadMUS(path.c_str());
+        FileStamp stamp;
+        music_ = openMusic(dataPath, stamp);
         if (!music_) return false;
         // Start and seek under one lock of the audio thread, so no sound from 0 leaks out.
         const double position = std::max(0L, startMs) / 1000.0;
@@ -125,14 +156,14 @@ public:
     long musicLengthMs(std::string_view dataPath) override {
         if (!open_) return -1;
         const std::string path = resolvePath(dataPath).string();
-        struct stat st;
-        if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
-        auto key = std::make_tuple(path, static_cast<long long>(st.st_mtim.tv_sec),
-                                   static_cast<long long>(st.st_mtim.tv_nsec), static_cast<long long>(st.st_size));
+        const FileState state = fileState(path);
+        if (!state.regular) return -1;
+        auto key = std::make_tuple(path, state.stamp.mtimeSec, state.stamp.mtimeNsec, state.stamp.size);
         auto it = lengths_.find(key);
         if (it != lengths_.end()) return it->second;
         long ms = -1;
-        if (Mix_Music* m = Mix_LoadMUS(path.c_str())) {
+        FileStamp stamp;
+        if (Mix_Music* m = openMusic(dataPath, stamp)) {
             double seconds = Mix_MusicDuration(m);
             if (seconds >= 0) ms = std::lround(seconds * 1000.0);
             Mix_FreeMusic(m);
@@ -194,7 +225,12 @@ Mix_Chunk* DecodeWave(std::span<const std::uint8_t> bytes) {
 
 Mix_Chunk* LoadWave(std::string_view dataPath) {
     std::vector<std::uint8_t> bytes;
-    if (!ReadFileBytes(resolvePath(dataPath), bytes)) return nullptr;
+    FileStamp stamp;
+    std::string why;
+    if (!ReadMediaFile(resolvePath(dataPath), Media::wave, bytes, stamp, why)) {
+        SDL_SetError("%s", why.c_str());
+        return nullptr;
+    }
     return DecodeWave(bytes);
 }
 

@@ -52,6 +52,8 @@ Located locate(std::string_view file, bool forWriting = false) {
     Located loc;
     loc.path = platform::resolvePath(dataPath).string();
     loc.state = platform::fileState(loc.path, forWriting);
+    // A path that leads out of the folder names no file: it is read as nothing, written never.
+    if (loc.path.empty()) loc.state.exists = true;
     return loc;
 }
 

@@ -23,6 +23,7 @@ left=0
 newfiles=0
 lists=0
 saves=0
+several=0
 for ((i = 1; i <= kills; i++)); do
     "$soak" play "$world" "$((RANDOM * 32768 + RANDOM + i))" > "$E2E_TMP/play.out" 2> "$E2E_TMP/play.err" &
     pid=$!
@@ -41,6 +42,7 @@ for ((i = 1; i <= kills; i++)); do
     kill -9 "$pid"
     wait "$pid" 2> /dev/null
     saves=$((saves + $(grep -c saved "$E2E_TMP/play.out")))
+    several=$((several + $(grep -c "saved several" "$E2E_TMP/play.out")))
     if ! "$soak" check "$world" "$pristine" > "$E2E_TMP/check.out" 2>&1; then
         cat "$E2E_TMP/check.out" >&2
         fail "the folder is not whole after kill $i"
@@ -52,7 +54,9 @@ for ((i = 1; i <= kills; i++)); do
     newfiles=$((newfiles + ${f:-0}))
     lists=$((lists + ${l:-0}))
 done
-(( E2E_FAILS == 0 )) && pass "$kills kills, $saves saves between them; $left kill(s) caught a replacement in flight ($newfiles new file(s), $lists rename list(s) tidied)"
+# The kills must fall among steps that replace several files as one change.
+(( E2E_FAILS == 0 && several == 0 )) && fail "no save step of several files ran between the kills"
+(( E2E_FAILS == 0 )) && pass "$kills kills, $saves saves between them ($several of several files); $left kill(s) caught a replacement in flight ($newfiles new file(s), $lists rename list(s) tidied)"
 
 # The program's own start: a killed run's new file goes, a finished rename list is carried out.
 dir=$(e2e_small_world tidy)

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cases.h"
 #include "started_game.h"
 
 namespace {
@@ -215,5 +216,89 @@ const TokenCase hostileTokens[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Entries, HostileToken, ::testing::ValuesIn(hostileTokens));
+
+
+// ---------------------------------------------------------------- symbolic links
+
+// A world may bring symbolic links. One that leads out of the program folder, to a file or a
+// folder, dangling or not, is refused as a ".." part is, for reading and for writing (the
+// closing's saves too); one that stays inside the folder works as the file it leads to.
+struct LinkCase : cases::Named {
+    std::vector<std::pair<std::string, std::string>> links;  // name in the folder -> target ("@": outside)
+    std::string worldEntry;                                   // "section|entry", or ""
+    std::vector<std::string> lines;
+    const char* value;  // of T ("-" when the save itself cannot be kept)
+    const char* kept = "";  // a line that Att/Dati.ini holds after the close
+};
+
+class HostileLink : public HostileWorld, public ::testing::WithParamInterface<LinkCase> {};
+
+TEST_P(HostileLink, LeadsNowhereOutsideAndWorksInside) {
+    const LinkCase& c = GetParam();
+    const std::string& what = c.name;
+    writeGame();
+    fs::create_directories(outside / "dati");
+    writeOutside("dati/x.ini", "[s]\nk=aarpusee\n");
+    writeOutside("profile", "export PATH=/bin\n");
+    write("Att/Dati.ini", "[s]\nk=iekshaa\n");
+    for (const auto& [name, target] : c.links)
+        fs::create_symlink(target[0] == '@' ? outside / target.substr(1) : fs::path(target), dir / name);
+    if (!c.worldEntry.empty())
+        worldEntry(c.worldEntry.substr(0, c.worldEntry.find('|')), c.worldEntry.substr(c.worldEntry.find('|') + 1));
+    const auto before = outsideFiles();
+    app.dispatch([] { forms::the<FONS>(); });
+    ASSERT_FALSE(app.ended()) << what;
+    const std::string value = run(c.lines);
+    if (std::string(c.value) != "-") EXPECT_EQ(value, c.value) << what;
+    app.dispatch([] { forms::Unload<SKATS>(); });  // the closing saves
+    EXPECT_EQ(outsideFiles(), before) << what;
+    EXPECT_FALSE(fs::exists(outside / "nav.ini")) << what;
+    for (const auto& [name, target] : c.links) EXPECT_TRUE(fs::is_symlink(dir / name)) << what << ": " << name;
+    if (*c.kept) EXPECT_NE(read("Att/Dati.ini").find(c.kept), std::string::npos) << what;
+}
+
+const LinkCase hostileLinks[] = {
+    {"the save is a link to a file outside", {{"spele.sag", "../profile"}}, "", {"[X]=$(touch PWNED)"}, "-"},
+    {"the save by an absolute link", {{"spele.sag", "@profile"}}, "", {"[X]=1"}, "-"},
+    {"the save in a folder that is a link out", {{"dati", "../dati"}}, "current|sinifile=dati\\Speele", {"[X]=1"}, "-"},
+    {"a data file in a folder link", {{"dati", "../dati"}},
+     "", {"[T]=#dati/x.ini\\s\\k#", "#dati/x.ini\\s\\k#=v", "#DATI/jauns.ini\\s\\k#=v"}, ""},
+    {"a data file that is a link", {{"lietas.dat", "../dati/x.ini"}}, "index|prieks=lietas.dat",
+     {"[T]=#prieks\\s\\k#", "#prieks\\s\\k#=v", "#lietas.dat\\s\\j#=v"}, ""},
+    {"a dangling link out", {{"tukshs.ini", "../nav.ini"}}, "", {"#tukshs.ini\\s\\k#=v", "[T]=#tukshs.ini\\s\\k#"}, ""},
+    {"a link in a folder up and out", {{"Att/ara", "../../dati"}}, "", {"#Att/ara/x.ini\\s\\k#=v", "[p]=att\\ARA\\x.ini", "[T]=#[p]\\s\\k#"}, ""},
+    // Inside the folder links work.
+    {"a file link inside", {{"iekshaa.ini", "Att/Dati.ini"}}, "", {"#iekshaa.ini\\s\\j#=2", "[T]=#IEKSHAA.ini\\s\\k#"}, "iekshaa", "j=2"},
+    {"a folder link inside", {{"mape", "Att"}}, "", {"#mape/Dati.ini\\s\\j#=3", "[p]=MAPE\\dati.ini", "[T]=#[p]\\s\\k#"}, "iekshaa", "j=3"},
+    {"the save is a link inside", {{"spele.sag", "Att/Dati.ini"}}, "", {"[T]=ja"}, "ja", "T=ja"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Links, HostileLink, ::testing::ValuesIn(hostileLinks), cases::byName);
+
+// The save reached through a link inside the folder is the file the link leads to.
+TEST_F(HostileWorld, ASaveLinkedInsideIsKeptThroughTheLink) {
+    writeGame();
+    write("saglabaats/spele.sag", "[mainigie]\n");
+    fs::create_symlink("saglabaats/spele.sag", dir / "spele.sag");
+    app.dispatch([] { forms::the<FONS>(); });
+    run({"[X]=7"});
+    app.dispatch([] { forms::Unload<SKATS>(); });
+    EXPECT_TRUE(fs::is_symlink(dir / "spele.sag"));
+    EXPECT_NE(read("saglabaats/spele.sag").find("X=7"), std::string::npos);
+}
+
+TEST_F(HostileWorld, AViewPictureLinkedOutsideIsAMissingPicture) {
+    extraMainData = "[ara]\nbilde=ara.bmp\ndaudzums=0\n[iekshaa]\nbilde=ieksha.bmp\ndaudzums=0\n";
+    start();
+    writePicture("Att/Krasts.bmp");
+    writeOutside("krasts.bmp", read("Att/Krasts.bmp"));
+    fs::create_symlink("../krasts.bmp", dir / "ara.bmp");
+    fs::create_symlink("Att/Krasts.bmp", dir / "ieksha.bmp");
+    forms::testBackend().msgBoxResponder = [](const forms::MsgBoxInfo&) { return forms::vbOK; };
+    run({"->iekshaa"});
+    EXPECT_EQ(pamati::activeView, "iekshaa");
+    run({"->ara"});
+    EXPECT_TRUE(app.endedByError());
+}
 
 }  // namespace

@@ -1,5 +1,12 @@
 // Esc, F2 with the overlay, Enter's chapter skips and the text file at the end.
+#include <chrono>
+#include <functional>
+#include <future>
 #include <sstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "recording.h"
 
@@ -77,6 +84,47 @@ TEST_F(KeysTest, UnwritableTextFileIsReportedAndTheEndIsNormal) {
     EXPECT_FALSE(show.FormDestroy());
     std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("timeline.txt"), std::string::npos) << err;
+}
+
+// The text file is the show folder's own: never written through a link out of the folder (nor
+// does a dangling one create its target), never into a FIFO; a link inside is written through.
+TEST_F(KeysTest, TheTextFileStaysInTheShowFolder) {
+    namespace fs = std::filesystem;
+    testing_support::TempDir outside;
+    testing_support::writeFile(outside.path() / "profile", "export PATH=/bin\n");
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        bool written;
+    };
+    const Case cases[] = {
+        {"a link to a file outside", [&] { fs::create_symlink(outside.path() / "profile", "timeline.txt"); }, false},
+        {"a dangling link outside", [&] { fs::create_symlink(outside.path() / "nav.txt", "timeline.txt"); }, false},
+        {"a FIFO", [] { ASSERT_EQ(::mkfifo("timeline.txt", 0600), 0); }, false},
+        {"a link inside", [] {
+             fs::create_directory("att");
+             testing_support::writeFile("att/t.txt", "old\n");
+             fs::create_symlink("att/t.txt", "timeline.txt");
+         }, true},
+    };
+    start();
+    for (const Case& c : cases) {
+        c.make();
+        ::testing::internal::CaptureStderr();
+        auto done = std::async(std::launch::async, [this] { return show.FormDestroy(); });
+        if (done.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            ADD_FAILURE() << c.what << ": waits";
+            while (done.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready)
+                ::close(::open("timeline.txt", O_RDWR | O_NONBLOCK));
+        }
+        EXPECT_EQ(done.get(), c.written) << c.what;
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        if (!c.written) EXPECT_NE(err.find("timeline.txt cannot be written"), std::string::npos) << c.what << ": " << err;
+        EXPECT_EQ(testing_support::readFile(outside.path() / "profile"), "export PATH=/bin\n") << c.what;
+        EXPECT_FALSE(fs::exists(outside.path() / "nav.txt")) << c.what;
+        if (c.written) EXPECT_EQ(ReadLines("att/t.txt").size(), 3u) << c.what;
+        fs::remove("timeline.txt");
+    }
 }
 
 TEST_F(KeysTest, OtherKeysDoNothing) {

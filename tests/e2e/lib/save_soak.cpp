@@ -5,7 +5,9 @@
 //   save_soak play <dir> <seed>   plays the world at random without end: bag drawers, pages,
 //                                 pockets and armour, leaving the bag, Esc saves, chests and a
 //                                 creature's belongings, buying and selling, closing the window
-//                                 and starting again. Prints "saved" after every save step.
+//                                 and starting again. Prints "saved" after every save step,
+//                                 "saved several" after one that replaces several files as one
+//                                 change (a container's or the market's Back, a deal).
 //   save_soak check <dir> <pristine dir>
 //                                 the start-up's tidying of the folder (as the program's own
 //                                 start does it), then: every INI file reads as lines of
@@ -84,8 +86,8 @@ private:
     void press(const forms::Control& c, int b = forms::vbLeftButton) {
         app().click(b, c.parent().Left + c.formLeft() + c.Width / 2, c.parent().Top + c.formTop() + c.Height / 2);
     }
-    static void saved() {
-        std::fputs("saved\n", stdout);
+    static void saved(bool several = false) {
+        std::fputs(several ? "saved several\n" : "saved\n", stdout);
         std::fflush(stdout);
     }
     void step() {
@@ -166,8 +168,8 @@ private:
 
     void container(Kaste& k) {
         if (pick(4) == 0) {
-            press(k.Atpakalj);
-            saved();
+            press(k.Atpakalj);  // the slots' file and the save with the hands
+            saved(true);
         } else if (pick(12) == 0) {
             app().requestClose();  // with the container open
             saved();
@@ -180,7 +182,7 @@ private:
         if (t.Jah.Visible || t.Neh.Visible) {
             if (t.Jah.Visible && pick(2)) {
                 press(t.Jah);
-                saved();
+                saved(true);
             } else {
                 press(t.Neh);
             }
@@ -189,7 +191,7 @@ private:
         switch (pick(6)) {
             case 0:
                 press(t.Atpakalj);
-                saved();
+                saved(true);
                 break;
             case 1:
                 press(t.Pahrdot, button());
