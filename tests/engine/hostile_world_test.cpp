@@ -249,12 +249,12 @@ TEST_P(HostileLink, LeadsNowhereOutsideAndWorksInside) {
     app.dispatch([] { forms::the<FONS>(); });
     ASSERT_FALSE(app.ended()) << what;
     const std::string value = run(c.lines);
-    if (std::string(c.value) != "-") EXPECT_EQ(value, c.value) << what;
+    if (std::string(c.value) != "-") { EXPECT_EQ(value, c.value) << what; }
     app.dispatch([] { forms::Unload<SKATS>(); });  // the closing saves
     EXPECT_EQ(outsideFiles(), before) << what;
     EXPECT_FALSE(fs::exists(outside / "nav.ini")) << what;
     for (const auto& [name, target] : c.links) EXPECT_TRUE(fs::is_symlink(dir / name)) << what << ": " << name;
-    if (*c.kept) EXPECT_NE(read("Att/Dati.ini").find(c.kept), std::string::npos) << what;
+    if (*c.kept) { EXPECT_NE(read("Att/Dati.ini").find(c.kept), std::string::npos) << what; }
 }
 
 const LinkCase hostileLinks[] = {

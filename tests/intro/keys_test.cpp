@@ -119,10 +119,10 @@ TEST_F(KeysTest, TheTextFileStaysInTheShowFolder) {
         }
         EXPECT_EQ(done.get(), c.written) << c.what;
         const std::string err = ::testing::internal::GetCapturedStderr();
-        if (!c.written) EXPECT_NE(err.find("timeline.txt cannot be written"), std::string::npos) << c.what << ": " << err;
+        if (!c.written) { EXPECT_NE(err.find("timeline.txt cannot be written"), std::string::npos) << c.what << ": " << err; }
         EXPECT_EQ(testing_support::readFile(outside.path() / "profile"), "export PATH=/bin\n") << c.what;
         EXPECT_FALSE(fs::exists(outside.path() / "nav.txt")) << c.what;
-        if (c.written) EXPECT_EQ(ReadLines("att/t.txt").size(), 3u) << c.what;
+        if (c.written) { EXPECT_EQ(ReadLines("att/t.txt").size(), 3u) << c.what; }
         fs::remove("timeline.txt");
     }
 }

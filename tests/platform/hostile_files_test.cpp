@@ -179,7 +179,7 @@ TEST_P(Links, OutOfTheFolderNamesNoFile) {
     EXPECT_EQ(f.outsideFiles(), before);
     EXPECT_FALSE(fs::exists(f.outside / "nav.ini"));
     EXPECT_TRUE(fs::is_symlink(f.dir / c.link));
-    if (c.found) EXPECT_EQ(readFile(f.dir / "Att" / "Dati.ini"), "[s]\nk=v\n");
+    if (c.found) { EXPECT_EQ(readFile(f.dir / "Att" / "Dati.ini"), "[s]\nk=v\n"); }
 }
 
 const LinkCase linkCases[] = {
@@ -341,7 +341,7 @@ TEST_P(MediaSizes, ReadAsFarAsTheHeaderNeeds) {
     EXPECT_EQ(platform::ReadMediaFile(t.path() / "f", c.kind, bytes, stamp, why), c.read) << why;
     EXPECT_LE(static_cast<std::int64_t>(bytes.size()), platform::kMaxPictureFileBytes);
     EXPECT_LT(maxRssMiB() - before, 100);
-    if (!c.read) EXPECT_FALSE(why.empty());
+    if (!c.read) { EXPECT_FALSE(why.empty()); }
 }
 
 std::string bmpClaiming(std::uint32_t w, std::uint32_t h, std::uint32_t pixelsAt = 54) {
