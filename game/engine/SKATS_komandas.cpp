@@ -108,9 +108,9 @@ void SKATS::kom_skats() {
     pamati::requestedView = evaluateText(upToBar(run.commandLine, 2, 254));
     scriptPending = true;
     run.resumeIndex = run.commandIndex;
-    // A conversation is on while the first reply line shows: the line's own flag is on at
-    // design too, when only its frame is hidden.
-    pendingFromDialogue = teic1.Visible && paklajsa.Visible;
+    // The first reply line tells whether a conversation is on. An end with none on turns the
+    // lines on (unseen, their frames hidden), so the node's lines are resumed then too.
+    pendingFromDialogue = teic1.Visible;
     uzskats();
 }
 
