@@ -44,9 +44,9 @@ public:
     void Image1_Click();
     void openBag();     // the bag over the world view, with the kept hands
     void recordView();  // [Viskas] bilde and skats of the view shown, into the save
-    // A name typed for a named save: a plain file name, nothing that leaves the folder. The
-    // empty name is one: it saves as ".sag".
-    static bool plainSaveName(std::string_view name);
+    // A name typed for a named save: a file in the program folder, or in a folder already there
+    // ("Saves\pirmais"); nothing that leaves the folder. The empty name is one: it saves as ".sag".
+    static bool saveNameInFolder(std::string_view name);
 
     // ---------------------------------------------------------------- message panel, sound (SKATS_zinas.cpp)
     forms::Frame paklaji{*this, "paklaji"};
