@@ -19,6 +19,7 @@ struct ScriptRun {
     int resumeIndex = 0;
     int depth = 0;              // runs in progress, nested ones included
     long linesRun = 0;          // lines run since the outermost run began
+    long long startedAt = 0;    // the forms clock when the outermost run began
 
     // The evaluator (SKATS_maini.cpp).
     ScriptValue scriptValue;

@@ -273,6 +273,65 @@ const RunawayCase runawayCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Lines, Runaway, ::testing::ValuesIn(runawayCases));
 
+// A run that goes on for seconds without waiting for the player ends too, however few lines
+// it has run. A slow line's stand-in is the sound device, which moves the test clock by a
+// second for every sound the script plays.
+class SlowSound : public platform::RecordingSound {
+public:
+    bool playWave(std::string_view f, bool loop) override {
+        forms::testBackend().setNow(forms::testBackend().nowMs() + 1000);
+        return RecordingSound::playWave(f, loop);
+    }
+};
+
+struct SlowCase {
+    const char* what;
+    std::vector<std::vector<std::string>> runs;  // one event each
+    const char* trace;
+    bool ends;  // as the run-time error
+};
+
+class SlowRun : public StartedGame, public ::testing::WithParamInterface<SlowCase> {
+protected:
+    void SetUp() override {
+        StartedGame::SetUp();
+        platform::setSound(std::make_unique<SlowSound>());
+        extraMainData = "[mezs]\nbilde=skats.bmp\ndaudzums=3\nmezskom0=skana(x.wav)\nmezskom1=skana(x.wav)\n"
+                        "mezskom2=skana(x.wav)\nmezskom3=[T]=[T]+e\n";
+    }
+};
+
+TEST_P(SlowRun, EndsAsTheRunTimeErrorAfterFiveSecondsWithoutAWait) {
+    const SlowCase& c = GetParam();
+    start();
+    forms::testBackend().msgBoxLog.clear();
+    WriteIni(pamati::saveFilePath, "mainigie", "T", "");
+    SKATS& s = forms::the<SKATS>();
+    for (const auto& lines : c.runs) {
+        if (app.ended()) break;
+        testing_support::loadScript(s, lines);
+        app.dispatch([&s] { s.Hvaloda(); });
+    }
+    EXPECT_EQ(trace(), c.trace) << c.what;
+    EXPECT_EQ(app.endedByError(), c.ends) << c.what;
+    if (!c.ends) return;
+    ASSERT_EQ(forms::testBackend().msgBoxLog.size(), 1u) << c.what;
+    EXPECT_EQ(forms::testBackend().msgBoxLog[0].prompt, "Script runs without end: more than 5 seconds in one run");
+    EXPECT_EQ(forms::testBackend().msgBoxLog[0].buttons, forms::vbCritical);
+}
+
+const std::string slow = "skana(x.wav)";
+const SlowCase slowCases[] = {
+    {"a loop of slow lines", {{m("a"), slow, "uz 1"}}, "a", true},
+    {"five seconds is not yet past the bound", {{slow, slow, slow, slow, slow, m("b")}}, "b", false},
+    {"six seconds is", {{slow, slow, slow, slow, slow, slow, m("b")}}, "", true},
+    {"nested runs count with the outer run", {{slow, slow, slow, "->mezs", m("b")}}, "", true},
+    {"each event has a bound of its own", {{slow, slow, slow, slow, m("b")}, {slow, slow, slow, slow, m("c")}},
+     "bc", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Lines, SlowRun, ::testing::ValuesIn(slowCases));
+
 // A close request from outside that arrives while a script runs: its stand-in is the sound
 // device, which posts the request when the script plays a sound.
 class ClosingSound : public platform::RecordingSound {
