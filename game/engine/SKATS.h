@@ -79,7 +79,8 @@ public:
     // The script being run; the commands below read their line and arguments from it.
     ScriptRun run;
 
-    // Runs the command list from its start, or after run.resumeIndex when run.resumeScript.
+    // Runs the command list: the clicked field's task lines unless a loader filled it, from
+    // its start or, resuming an interrupted script, from after run.next.resumeIndex.
     void Hvaloda();
 
     // ---------------------------------------------------------------- values and variables (SKATS_maini.cpp)
@@ -90,8 +91,6 @@ public:
     void writeName(const std::string& name, const std::string& value, bool toIni);
 
     // ---------------------------------------------------------------- world commands (SKATS_komandas.cpp)
-    bool scriptPending = false;
-    bool pendingFromDialogue = false;
     std::string conversationView;
     bool handsHidden = false;
     std::string replaceOld, replaceNew;

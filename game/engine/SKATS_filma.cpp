@@ -114,7 +114,7 @@ void SKATS::pamatlaiks_Timer(int Index) {
         if (i < Komandu_liste.ListCount()) Komandu_liste.SetList(i, std::move(step));
         else Komandu_liste.AddItem(std::move(step));
     }
-    pamati::commandListLoaded = true;
+    run.linesLoaded();
     Hvaloda();
     if (forms::Timer* t = alarm()) t->Enabled = false;
 }

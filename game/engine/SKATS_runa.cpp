@@ -144,7 +144,7 @@ void SKATS::ierna() {
 }
 
 void SKATS::nolase() {
-    pamati::commandListLoaded = true;
+    run.linesLoaded();
     Komandu_liste.Clear();
     const int n = pamati::LenientWholeNumber(dialogueText("daudzums" + dialogueNode, "0"));
     for (int i = 0; i <= n; ++i)

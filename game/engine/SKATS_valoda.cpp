@@ -55,13 +55,8 @@ void SKATS::Hvaloda() {
     // when it ends the program): a click costs one file replacement, not one per line, and a
     // kill never leaves half a run's writes behind.
     IniBatch oneChange;
-    if (!pamati::commandListLoaded) ienolase();
-    if (run.resumeScript) {
-        run.resumeScript = false;
-        run.commandIndex = run.resumeIndex + 1;
-    } else {
-        run.commandIndex = 0;
-    }
+    if (!run.commandListLoaded()) ienolase();
+    run.commandIndex = run.firstLine();
     for (;;) {
         // A negative index names no line; it ends the run like one past the end.
         if (run.commandIndex < 0 || run.commandIndex >= lastLine) break;
@@ -86,7 +81,7 @@ void SKATS::Hvaloda() {
         }
         if (!run.jumped) ++run.commandIndex;
     }
-    pamati::commandListLoaded = false;
+    run.runEnded();
 }
 
 void SKATS::kastasir() {

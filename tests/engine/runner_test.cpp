@@ -24,7 +24,7 @@ TEST_P(Runner, RunsTheLinesInOrder) {
     const RunCase& c = GetParam();
     start().activeButton = c.button;
     EXPECT_EQ(run(c.lines), c.trace) << c.what;
-    EXPECT_FALSE(pamati::commandListLoaded);
+    EXPECT_FALSE(forms::the<SKATS>().run.commandListLoaded());
     EXPECT_FALSE(app.ended()) << c.what;
     EXPECT_EQ(forms::the<SKATS>().run.blockDepth, 0);
 }
@@ -128,10 +128,15 @@ TEST_F(RunnerState, EndingTheProgramStopsAtOnce) {
 
 TEST_F(RunnerState, ResumptionStartsAfterTheInterruptedLine) {
     SKATS& s = start();
-    s.run.resumeScript = true;
-    s.run.resumeIndex = 1;
-    EXPECT_EQ(run({m("a"), m("b"), m("c")}), "c");
-    EXPECT_FALSE(s.run.resumeScript);
+    WriteIni(pamati::saveFilePath, "mainigie", "T", "");
+    testing_support::loadScript(s, {m("a"), m("b"), m("c")});
+    // As a view switch at line 1 leaves it, once the entered view's entry script has run.
+    s.run.commandIndex = 1;
+    s.run.viewSwitch(false);
+    ASSERT_EQ(s.run.resumeWaiting(), Continuation::Waiting::Field);
+    app.dispatch([&s] { s.Hvaloda(); });
+    EXPECT_EQ(trace(), "c");
+    EXPECT_NE(s.run.next.lines, Continuation::Lines::Resumed);
 }
 
 TEST_F(RunnerState, FieldLinesAreReloadedOverOlderOnes) {
@@ -145,7 +150,7 @@ TEST_F(RunnerState, FieldLinesAreReloadedOverOlderOnes) {
     auto click = [&](const char* field) {
         WriteIni(pamati::saveFilePath, "mainigie", "T", "");
         pamati::fieldId = field;
-        pamati::commandListLoaded = false;
+        EXPECT_FALSE(s.run.commandListLoaded());
         app.dispatch([&s] { s.Hvaloda(); });
         return trace();
     };

@@ -51,11 +51,11 @@ TEST_F(Views, ASwitchInAFieldScriptResumesAfterTheNewViewsEntry) {
     ASSERT_FALSE(s.teic1.Visible);  // no conversation is on
     pamati::activeView = "pagalms";
     pamati::fieldId = "durvis";
-    pamati::commandListLoaded = false;
+    ASSERT_FALSE(s.run.commandListLoaded());
     app.dispatch([&s] { s.Hvaloda(); });
     EXPECT_EQ(trace(), "aopc");
     EXPECT_EQ(pamati::activeView, "mezs");
-    EXPECT_FALSE(s.scriptPending);
+    EXPECT_EQ(s.run.next.waiting, Continuation::Waiting::None);
     // A later view runs only its own entry script.
     EXPECT_EQ(enter("lauks"), "l");
 }
@@ -66,12 +66,11 @@ TEST_F(Views, APendingDialogueScriptResumesFromTheDialogueFile) {
                        "saciitais2kom3=[T]=[T]+z\n");
     pamati::talkPartner = "zvejnieks";
     s.dialogueNode = "2";
-    s.scriptPending = true;
-    s.pendingFromDialogue = true;
-    s.run.resumeIndex = 0;
+    s.run.commandIndex = 0;
+    s.run.viewSwitch(true);
     EXPECT_EQ(enter("mezs"), "opd");
     EXPECT_EQ(s.previousView, "zvejnieks");
-    EXPECT_FALSE(s.pendingFromDialogue);
+    EXPECT_EQ(s.run.next.waiting, Continuation::Waiting::None);
 }
 
 TEST_F(Views, AViewWithoutItsPictureEndsTheProgram) {
@@ -93,7 +92,7 @@ TEST_F(Views, ASwitchDuringAConversationResumesTheNodeScript) {
     s.teic1.Visible = true;
     s.Komandu_liste.Clear();
     s.Komandu_liste.AddItem("->mezs");
-    pamati::commandListLoaded = true;
+    s.run.linesLoaded();
     app.dispatch([&s] { s.Hvaloda(); });
     EXPECT_EQ(trace(), "opd");
     EXPECT_EQ(s.previousView, "zvejnieks");
@@ -136,7 +135,7 @@ TEST_F(Views, WhetherASwitchResumesTheNodeOrTheFieldFollowsTheFirstReplyLine) {
         }
         pamati::activeView = "pagalms";
         pamati::fieldId = "durvis";
-        pamati::commandListLoaded = false;
+        ASSERT_FALSE(s.run.commandListLoaded());
         app.dispatch([&s] { s.Hvaloda(); });
         EXPECT_EQ(trace(), c.trace);
     }
