@@ -2,10 +2,15 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cmath>
 #include <map>
 #include <mutex>
@@ -166,13 +171,44 @@ constexpr char32_t kLatvian[] = {0x100, 0x101, 0x112, 0x113, 0x12A, 0x12B, 0x16A
 
 bool provides(TTF_Font* font, char32_t c) { return TTF_GlyphIsProvided32(font, c) != 0; }
 
+// A font file mapped into memory once and kept for the process, as its fonts are. Read through
+// a file, FreeType seeks and reads again for every glyph that shaping measures: two system calls
+// a letter for each text measured. Mapped, only the pages touched are read, once.
+SDL_RWops* fontSource(const std::string& file) {
+    struct Mapping { const void* data = nullptr; std::size_t size = 0; bool regular = false; };
+    static auto& mapped = *new std::map<std::string, Mapping>;
+    auto it = mapped.find(file);
+    if (it == mapped.end()) {
+        Mapping m;
+        const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        struct stat st{};
+        if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+            m.regular = true;
+            if (st.st_size > 0 && st.st_size <= INT_MAX) {
+                void* p = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+                if (p != MAP_FAILED) {
+                    m.data = p;
+                    m.size = static_cast<std::size_t>(st.st_size);
+                }
+            }
+        }
+        if (fd >= 0) ::close(fd);
+        it = mapped.emplace(file, m).first;
+    }
+    const Mapping& m = it->second;
+    if (m.data) return SDL_RWFromConstMem(m.data, static_cast<int>(m.size));
+    // A regular file that could not be mapped is read through the file; anything else is no font.
+    return m.regular ? SDL_RWFromFile(file.c_str(), "rb") : nullptr;
+}
+
 // Size in quarter points at 96 dpi: whole points as SDL_ttf takes them, fractions (8.25 is what
 // the original platform reports for 8 points) at a quarter of the resolution and 4x the size,
 // which gives FreeType the same character size.
 TTF_Font* openTtf(const FaceChoice& face, int quarterPoints) {
-    const char* file = face.file.c_str();
-    if (quarterPoints % 4 == 0) return TTF_OpenFontIndexDPI(file, quarterPoints / 4, face.index, 96, 96);
-    return TTF_OpenFontIndexDPI(file, quarterPoints, face.index, 24, 24);
+    SDL_RWops* source = fontSource(face.file);
+    if (!source) return nullptr;
+    if (quarterPoints % 4 == 0) return TTF_OpenFontIndexDPIRW(source, 1, quarterPoints / 4, face.index, 96, 96);
+    return TTF_OpenFontIndexDPIRW(source, 1, quarterPoints, face.index, 24, 24);
 }
 
 const OpenFont& openFont(const FaceChoice& face, int quarterPoints, bool bold, bool italic) {

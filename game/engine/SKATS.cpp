@@ -3,6 +3,7 @@
 #include "SKATS.h"
 
 #include <exception>
+#include <filesystem>
 
 #include "FONS.h"
 #include "INISprt.h"
@@ -178,12 +179,19 @@ void SKATS::recordView() {
     WriteIni(pamati::saveFilePath, "Viskas", "skats", pamati::activeView);
 }
 
-bool SKATS::plainSaveName(std::string_view name) {
-    // With no separator allowed, ".." can only be the whole name; "a..b" is a plain name.
-    if (name == "..") return false;
+bool SKATS::saveNameInFolder(std::string_view name) {
     for (unsigned char c : name)
-        if (c < 32 || c == 127 || c == '/' || c == '\\') return false;
-    return true;
+        if (c < 32 || c == 127) return false;
+    // A separator in front names the root, not the program folder.
+    if (!name.empty() && (name.front() == '/' || name.front() == '\\')) return false;
+    // A ".." part or a drive leaves the folder.
+    if (platform::programPath(name).empty()) return false;
+    const std::size_t lastSeparator = name.find_last_of("/\\");
+    if (lastSeparator == std::string_view::npos) return true;
+    // The copy makes no folder: the one named must be there already, in any letter case.
+    std::error_code error;
+    return std::filesystem::is_directory(
+        platform::resolvePath(platform::programPath(name.substr(0, lastSeparator))), error);
 }
 
 void SKATS::jaa_Click() {
@@ -222,11 +230,12 @@ void SKATS::kaajaunu_Click() {
         jaanee.Caption = kAskName;
         return;
     }
-    // The name comes from the player: only a plain file name in the program folder will do,
-    // and a failed copy leaves the panel open to try again.
+    // The name comes from the player: only a file in the program folder or a folder already in
+    // it will do, and a failed copy leaves the panel open to try again.
     const std::string name = Vieta.Text;
-    if (!plainSaveName(name)) {
-        forms::MsgBox("Nederiigs nosaukums! Ieraksti tikai faila vaardu, bez \"/\", \"\\\" un \"..\".",
+    if (!saveNameInFolder(name)) {
+        forms::MsgBox("Nederiigs nosaukums! Ieraksti faila vaardu, pirms taa var buut speeles mapee esosha mape; "
+                      "bez \"..\" un bez diska vai saknes.",
                       forms::vbExclamation, "Tuvolk");
         Vieta.SetFocus();  // the press on Save took it; the player types the name again
         return;

@@ -44,9 +44,9 @@ public:
     void Image1_Click();
     void openBag();     // the bag over the world view, with the kept hands
     void recordView();  // [Viskas] bilde and skats of the view shown, into the save
-    // A name typed for a named save: a plain file name, nothing that leaves the folder. The
-    // empty name is one: it saves as ".sag".
-    static bool plainSaveName(std::string_view name);
+    // A name typed for a named save: a file in the program folder, or in a folder already there
+    // ("Saves\pirmais"); nothing that leaves the folder. The empty name is one: it saves as ".sag".
+    static bool saveNameInFolder(std::string_view name);
 
     // ---------------------------------------------------------------- message panel, sound (SKATS_zinas.cpp)
     forms::Frame paklaji{*this, "paklaji"};
@@ -79,7 +79,8 @@ public:
     // The script being run; the commands below read their line and arguments from it.
     ScriptRun run;
 
-    // Runs the command list from its start, or after run.resumeIndex when run.resumeScript.
+    // Runs the command list: the clicked field's task lines unless a loader filled it, from
+    // its start or, resuming an interrupted script, from after run.next.resumeIndex.
     void Hvaloda();
 
     // ---------------------------------------------------------------- values and variables (SKATS_maini.cpp)
@@ -90,8 +91,6 @@ public:
     void writeName(const std::string& name, const std::string& value, bool toIni);
 
     // ---------------------------------------------------------------- world commands (SKATS_komandas.cpp)
-    bool scriptPending = false;
-    bool pendingFromDialogue = false;
     std::string conversationView;
     bool handsHidden = false;
     std::string replaceOld, replaceNew;

@@ -98,9 +98,13 @@ void SKATS::pamatlaiks_Timer(int Index) {
     const std::string n = pamati::PlainNumberText(Index);
     WriteIni(pamati::saveCopyFilePath, "laiks", "laiks" + n, "0");
 
-    // Off before the run, so each arming fires once and a script that arms its own clock
-    // again keeps that new arming.
-    if (auto it = pamatlaiks.find(Index); it != pamatlaiks.end() && it->second) it->second->Enabled = false;
+    auto alarm = [this, Index]() -> forms::Timer* {
+        auto it = pamatlaiks.find(Index);
+        return it != pamatlaiks.end() ? it->second.get() : nullptr;
+    };
+    // Off for its own run, and off again after it: every arming fires once, and a clock
+    // script that arms its own alarm again is disarmed by the tick that ran it.
+    if (forms::Timer* t = alarm()) t->Enabled = false;
 
     // Not cleared first and no end mark: entries past the loaded steps keep their old lines.
     for (int i = 0; i < 32767; ++i) {
@@ -110,6 +114,7 @@ void SKATS::pamatlaiks_Timer(int Index) {
         if (i < Komandu_liste.ListCount()) Komandu_liste.SetList(i, std::move(step));
         else Komandu_liste.AddItem(std::move(step));
     }
-    pamati::commandListLoaded = true;
+    run.linesLoaded();
     Hvaloda();
+    if (forms::Timer* t = alarm()) t->Enabled = false;
 }

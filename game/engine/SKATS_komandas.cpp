@@ -80,7 +80,7 @@ void SKATS::kom_kaste() {
 void SKATS::kom_runa() {
     run.commandDone = true;
     pamati::talkPartner = evaluateText(bracketed(*this));
-    run.resumeIndex = run.commandIndex;
+    run.conversationStart();
     saakt_sarunu();
 }
 
@@ -91,7 +91,7 @@ void SKATS::kom_rnab() {
     pamati::requestedView = conversationView;
     uzskats();
     pamati::talkPartner = partner;
-    run.resumeIndex = run.commandIndex;
+    run.conversationStart();
     saakt_sarunu();
 }
 
@@ -106,11 +106,9 @@ void SKATS::kom_beigtInfo() {
 void SKATS::kom_skats() {
     run.commandDone = true;
     pamati::requestedView = evaluateText(upToBar(run.commandLine, 2, 254));
-    scriptPending = true;
-    run.resumeIndex = run.commandIndex;
-    // A conversation is on while the first reply line shows: the line's own flag is on at
-    // design too, when only its frame is hidden.
-    pendingFromDialogue = teic1.Visible && paklajsa.Visible;
+    // The first reply line tells whether a conversation is on. An end with none on turns the
+    // lines on (unseen, their frames hidden), so the node's lines are resumed then too.
+    run.viewSwitch(teic1.Visible);
     uzskats();
 }
 

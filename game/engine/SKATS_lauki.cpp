@@ -89,7 +89,7 @@ bool SKATS::meklee() {
     for (int i = 0; i <= n && i < 1024; ++i)
         Komandu_liste.AddItem(ReadIni(mainDataFilePath, section, id + "kom" + pamati::PlainNumberText(i), ""));
     // Lines of a further section are not where the runner would reload them from.
-    if (section != pamati::activeView) pamati::commandListLoaded = true;
+    if (section != pamati::activeView) run.linesLoaded();
 
     const std::string& kind = pamati::fieldKind;
     if (kind == "cilveeks" || kind == "sazaans" || kind == "akapuks") {

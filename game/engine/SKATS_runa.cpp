@@ -43,6 +43,8 @@ void SKATS::designDialogue() {
         t.ForeColor = kBlack;
         t.BackStyle = 0;
         t.WordWrap = true;
+        // Off until a conversation starts: the first line's own flag says whether one is on.
+        t.Visible = false;
     }
     // At its place in a conversation (left 8, top 240) the bubble ends before the cloud and the
     // panel begin, so it does not hide the partner's line.
@@ -142,7 +144,7 @@ void SKATS::ierna() {
 }
 
 void SKATS::nolase() {
-    pamati::commandListLoaded = true;
+    run.linesLoaded();
     Komandu_liste.Clear();
     const int n = pamati::LenientWholeNumber(dialogueText("daudzums" + dialogueNode, "0"));
     for (int i = 0; i <= n; ++i)

@@ -28,20 +28,17 @@ void SKATS::uzskats() {
 void SKATS::SkatLaade(const std::string& view) {
     using pamati::PlainNumberText;
     if (previousView == view) return;
-    pamati::commandListLoaded = true;
+    run.linesLoaded();
     Komandu_liste.Clear();
     const int last = pamati::LenientWholeNumber(ReadIni(pamati::mainDataFilePath, view, "daudzums", "0"));
     for (int i = 0; i <= last; ++i)
         setCommandLine(i, ReadIni(pamati::mainDataFilePath, view, view + "kom" + PlainNumberText(i), ""));
     Hvaloda();
 
-    if (!scriptPending) return;
-    const bool fromDialogue = pendingFromDialogue;
-    scriptPending = false;
-    pendingFromDialogue = false;
-    pamati::commandListLoaded = true;
+    const Continuation::Waiting waiting = run.resumeWaiting();
+    if (waiting == Continuation::Waiting::None) return;
     Komandu_liste.Clear();
-    if (fromDialogue) {
+    if (waiting == Continuation::Waiting::Node) {
         previousView = pamati::talkPartner;
         const std::string key = "saciitais" + dialogueNode + "kom";
         for (int i = 0;; ++i) {
@@ -58,6 +55,5 @@ void SKATS::SkatLaade(const std::string& view) {
             if (endsScript(line)) break;
         }
     }
-    run.resumeScript = true;
     Hvaloda();
 }

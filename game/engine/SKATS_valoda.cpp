@@ -18,6 +18,9 @@ constexpr int deepestRun = 100;
 // in one run (a list holds 1024 and its arithmetic counts within 0..255), so a run that gets
 // here, nested runs included, ends as a run-time error instead of holding the game for ever.
 constexpr long longestRun = 100000;
+// Nor does any come near this long without waiting for the player: a run of slow lines (each
+// loading a large sound, say) ends as the same error instead of holding the window deaf.
+constexpr long long longestRunMs = 5000;
 
 bool startsWith(std::string_view text, std::string_view head) { return text.substr(0, head.size()) == head; }
 
@@ -35,27 +38,25 @@ void SKATS::setCommandLine(int index, const std::string& line) {
 }
 
 void SKATS::Hvaloda() {
+    auto& app = forms::Application::instance();
     struct Nesting {
-        explicit Nesting(ScriptRun& r) : run(r) {
+        Nesting(ScriptRun& r, forms::Application& app) : run(r) {
             if (run.depth >= deepestRun) throw forms::RuntimeError("Out of stack space");
-            if (run.depth == 0) run.linesRun = 0;
+            if (run.depth == 0) {
+                run.linesRun = 0;
+                run.startedAt = app.now();
+            }
             ++run.depth;
         }
         ~Nesting() { --run.depth; }
         ScriptRun& run;
-    } nesting{run};
+    } nesting{run, app};
     // What one run writes reaches the disk as one change when the outermost run ends (also
     // when it ends the program): a click costs one file replacement, not one per line, and a
     // kill never leaves half a run's writes behind.
     IniBatch oneChange;
-    if (!pamati::commandListLoaded) ienolase();
-    auto& app = forms::Application::instance();
-    if (run.resumeScript) {
-        run.resumeScript = false;
-        run.commandIndex = run.resumeIndex + 1;
-    } else {
-        run.commandIndex = 0;
-    }
+    if (!run.commandListLoaded()) ienolase();
+    run.commandIndex = run.firstLine();
     for (;;) {
         // A negative index names no line; it ends the run like one past the end.
         if (run.commandIndex < 0 || run.commandIndex >= lastLine) break;
@@ -67,6 +68,9 @@ void SKATS::Hvaloda() {
         if (++run.linesRun > longestRun)
             throw forms::RuntimeError("Script runs without end: more than " + std::to_string(longestRun) +
                                       " lines in one run");
+        if (app.now() - run.startedAt > longestRunMs)
+            throw forms::RuntimeError("Script runs without end: more than " + std::to_string(longestRunMs / 1000) +
+                                      " seconds in one run");
         run.commandLine = line;
         run.commandDone = false;
         for (std::size_t k = 1; k <= line.size(); ++k) {
@@ -77,7 +81,7 @@ void SKATS::Hvaloda() {
         }
         if (!run.jumped) ++run.commandIndex;
     }
-    pamati::commandListLoaded = false;
+    run.runEnded();
 }
 
 void SKATS::kastasir() {

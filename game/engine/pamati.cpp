@@ -15,7 +15,6 @@ void resetGameWideVariables() {
           &currentOpponent, &actingItem, &targetItem})
         text->clear();
     readingSpeed = 0;
-    commandListLoaded = false;
 }
 
 // ---- Latvian letters ----

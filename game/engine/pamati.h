@@ -36,7 +36,6 @@ inline std::string targetItem;  // item of the hand clicked in the bag
 inline constexpr const char* missingValue = "!!!!error!!!";
 
 inline std::int16_t readingSpeed = 0;  // milliseconds per character a message stays up
-inline bool commandListLoaded = false;  // the command list already holds the lines to run
 
 // Back to the start values. The game never calls it; tests do, between cases.
 void resetGameWideVariables();

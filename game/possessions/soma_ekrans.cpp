@@ -130,7 +130,7 @@ void soma::nolase() {
         ++i;
         probe = ReadIni(f, "SOMA", eventKey + "kom" + std::to_string(i), "stop");
     }
-    pamati::commandListLoaded = true;
+    skats.run.linesLoaded();
     skats.Hvaloda();
 }
 

@@ -54,7 +54,8 @@ end_game "$pid"
 e2e_show_if_failed "$dir" speele.sag
 
 # --- a terminate signal during a long run ------------------------------------------------------
-# Each round loads a wave of 2 MB, so the run goes on for minutes before it reaches its bound.
+# Each round loads a wave of 256 kB; the signal comes after a few rounds, well before the run
+# reaches its bound of seconds.
 dir=$(e2e_small_world closing)
 crlf "$dir/galv.dat" <<'X'
 [maini]
@@ -67,7 +68,7 @@ saakumskom1=skana(gars.wav)
 saakumskom2=uz 1
 X
 e2e_bmp "$dir/skats.bmp"
-bytes=$(( 2 * 1024 * 1024 ))
+bytes=$(( 256 * 1024 ))
 {   # 8-bit mono at 11025 Hz: the mixer widens it eightfold on every load
     printf 'RIFF'; e2e_le32 $(( 36 + bytes )); printf 'WAVEfmt '; e2e_le32 16
     printf '\x01\x00\x01\x00'; e2e_le32 11025; e2e_le32 11025; printf '\x01\x00\x08\x00'
@@ -75,9 +76,9 @@ bytes=$(( 2 * 1024 * 1024 ))
 } > "$dir/gars.wav"
 start_game "$dir"
 # A run's writes reach the disk only when it ends, so the run shows itself by what it reads:
-# 2 MB a round, far more than the start-up reads.
+# 256 kB a round, four rounds far more than the start-up reads.
 read_bytes() { awk '/^rchar:/ { print $2 }' "/proc/$1/io" 2>/dev/null || echo 0; }
-reading() { (( $(read_bytes "$1") > 50 * 1024 * 1024 )) || e2e_gone "$1"; }
+reading() { (( $(read_bytes "$1") > 1024 * 1024 )) || e2e_gone "$1"; }
 if e2e_until "the long run reading its wave round after round" reading "$pid" && ! e2e_gone "$pid"; then
     pass "the long run is going"
 else

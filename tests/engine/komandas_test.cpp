@@ -86,7 +86,7 @@ TEST_F(WorldCommands, ViewSwitchEndsAtTheBar) {
     skats().uzskats();
     command(&SKATS::kom_skats, "->", "->mezs|zin-Labdien");
     EXPECT_EQ(pamati::activeView, "mezs");
-    EXPECT_FALSE(skats().scriptPending);  // consumed by the resumption
+    EXPECT_EQ(skats().run.next.waiting, Continuation::Waiting::None);  // consumed by the resumption
     EXPECT_EQ(ReadIni(pamati::saveFilePath, "Viskas", "skats", "?"), "mezs");
 }
 
@@ -196,7 +196,7 @@ TEST_F(WorldCommands, ConversationRemembersTheLine) {
     s.run.commandIndex = 4;
     command(&SKATS::kom_runa, "runa(", "runa(Janis)");
     EXPECT_EQ(pamati::talkPartner, "Janis");
-    EXPECT_EQ(s.run.resumeIndex, 4);
+    EXPECT_EQ(s.run.next.resumeIndex, 4);
 }
 
 TEST_F(WorldCommands, ConversationInItsViewTakesThePartnerFromItsOwnLine) {

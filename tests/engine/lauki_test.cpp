@@ -255,10 +255,10 @@ TEST_F(Fields, AFurtherSectionIsSearchedWhileTheShownViewStays) {
     showView("A");
     EXPECT_TRUE(clickAt(5, 5));
     EXPECT_EQ(pamati::fieldId, "a1");
-    EXPECT_FALSE(pamati::commandListLoaded);
+    EXPECT_FALSE(skats().run.commandListLoaded());
     EXPECT_TRUE(clickAt(55, 55));
     EXPECT_EQ(pamati::fieldId, "b1");
-    EXPECT_TRUE(pamati::commandListLoaded);  // its lines come from the further section
+    EXPECT_TRUE(skats().run.commandListLoaded());  // its lines come from the further section
     EXPECT_EQ(skats().Komandu_liste.List(0), "zin-b");
     EXPECT_EQ(pamati::activeView, "A");
     EXPECT_FALSE(clickAt(100, 100));  // A and A2 name each other: searched once each

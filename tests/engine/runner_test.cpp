@@ -24,7 +24,7 @@ TEST_P(Runner, RunsTheLinesInOrder) {
     const RunCase& c = GetParam();
     start().activeButton = c.button;
     EXPECT_EQ(run(c.lines), c.trace) << c.what;
-    EXPECT_FALSE(pamati::commandListLoaded);
+    EXPECT_FALSE(forms::the<SKATS>().run.commandListLoaded());
     EXPECT_FALSE(app.ended()) << c.what;
     EXPECT_EQ(forms::the<SKATS>().run.blockDepth, 0);
 }
@@ -128,10 +128,15 @@ TEST_F(RunnerState, EndingTheProgramStopsAtOnce) {
 
 TEST_F(RunnerState, ResumptionStartsAfterTheInterruptedLine) {
     SKATS& s = start();
-    s.run.resumeScript = true;
-    s.run.resumeIndex = 1;
-    EXPECT_EQ(run({m("a"), m("b"), m("c")}), "c");
-    EXPECT_FALSE(s.run.resumeScript);
+    WriteIni(pamati::saveFilePath, "mainigie", "T", "");
+    testing_support::loadScript(s, {m("a"), m("b"), m("c")});
+    // As a view switch at line 1 leaves it, once the entered view's entry script has run.
+    s.run.commandIndex = 1;
+    s.run.viewSwitch(false);
+    ASSERT_EQ(s.run.resumeWaiting(), Continuation::Waiting::Field);
+    app.dispatch([&s] { s.Hvaloda(); });
+    EXPECT_EQ(trace(), "c");
+    EXPECT_NE(s.run.next.lines, Continuation::Lines::Resumed);
 }
 
 TEST_F(RunnerState, FieldLinesAreReloadedOverOlderOnes) {
@@ -145,7 +150,7 @@ TEST_F(RunnerState, FieldLinesAreReloadedOverOlderOnes) {
     auto click = [&](const char* field) {
         WriteIni(pamati::saveFilePath, "mainigie", "T", "");
         pamati::fieldId = field;
-        pamati::commandListLoaded = false;
+        EXPECT_FALSE(s.run.commandListLoaded());
         app.dispatch([&s] { s.Hvaloda(); });
         return trace();
     };
@@ -272,6 +277,65 @@ const RunawayCase runawayCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Lines, Runaway, ::testing::ValuesIn(runawayCases));
+
+// A run that goes on for seconds without waiting for the player ends too, however few lines
+// it has run. A slow line's stand-in is the sound device, which moves the test clock by a
+// second for every sound the script plays.
+class SlowSound : public platform::RecordingSound {
+public:
+    bool playWave(std::string_view f, bool loop) override {
+        forms::testBackend().setNow(forms::testBackend().nowMs() + 1000);
+        return RecordingSound::playWave(f, loop);
+    }
+};
+
+struct SlowCase {
+    const char* what;
+    std::vector<std::vector<std::string>> runs;  // one event each
+    const char* trace;
+    bool ends;  // as the run-time error
+};
+
+class SlowRun : public StartedGame, public ::testing::WithParamInterface<SlowCase> {
+protected:
+    void SetUp() override {
+        StartedGame::SetUp();
+        platform::setSound(std::make_unique<SlowSound>());
+        extraMainData = "[mezs]\nbilde=skats.bmp\ndaudzums=3\nmezskom0=skana(x.wav)\nmezskom1=skana(x.wav)\n"
+                        "mezskom2=skana(x.wav)\nmezskom3=[T]=[T]+e\n";
+    }
+};
+
+TEST_P(SlowRun, EndsAsTheRunTimeErrorAfterFiveSecondsWithoutAWait) {
+    const SlowCase& c = GetParam();
+    start();
+    forms::testBackend().msgBoxLog.clear();
+    WriteIni(pamati::saveFilePath, "mainigie", "T", "");
+    SKATS& s = forms::the<SKATS>();
+    for (const auto& lines : c.runs) {
+        if (app.ended()) break;
+        testing_support::loadScript(s, lines);
+        app.dispatch([&s] { s.Hvaloda(); });
+    }
+    EXPECT_EQ(trace(), c.trace) << c.what;
+    EXPECT_EQ(app.endedByError(), c.ends) << c.what;
+    if (!c.ends) return;
+    ASSERT_EQ(forms::testBackend().msgBoxLog.size(), 1u) << c.what;
+    EXPECT_EQ(forms::testBackend().msgBoxLog[0].prompt, "Script runs without end: more than 5 seconds in one run");
+    EXPECT_EQ(forms::testBackend().msgBoxLog[0].buttons, forms::vbCritical);
+}
+
+const std::string slow = "skana(x.wav)";
+const SlowCase slowCases[] = {
+    {"a loop of slow lines", {{m("a"), slow, "uz 1"}}, "a", true},
+    {"five seconds is not yet past the bound", {{slow, slow, slow, slow, slow, m("b")}}, "b", false},
+    {"six seconds is", {{slow, slow, slow, slow, slow, slow, m("b")}}, "", true},
+    {"nested runs count with the outer run", {{slow, slow, slow, "->mezs", m("b")}}, "", true},
+    {"each event has a bound of its own", {{slow, slow, slow, slow, m("b")}, {slow, slow, slow, slow, m("c")}},
+     "bc", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Lines, SlowRun, ::testing::ValuesIn(slowCases));
 
 // A close request from outside that arrives while a script runs: its stand-in is the sound
 // device, which posts the request when the script plays a sound.

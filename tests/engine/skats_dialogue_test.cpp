@@ -209,12 +209,12 @@ TEST_F(SkatsDialogue, TheEndHidesTheRepliesAndBubbleAndShowsARandomFarewell) {
 
 TEST_F(SkatsDialogue, EndingWhenNoConversationIsOnTurnsTheHiddenLinesOn) {
     SKATS& s = startGame();
-    ASSERT_TRUE(s.teic1.Visible);  // at design the lines are on; their frames are hidden
-    app.dispatch([&] { s.beigt_sarunu(); });
-    EXPECT_FALSE(s.teic1.Visible);
+    ASSERT_FALSE(s.teic1.Visible);  // at design no conversation is on
     app.dispatch([&] { s.beigt_sarunu(); });
     EXPECT_TRUE(s.teic1.Visible);
-    EXPECT_FALSE(s.teic1.shownOnScreen());
+    EXPECT_FALSE(s.teic1.shownOnScreen());  // counted as shown, unseen: the frames are hidden
+    app.dispatch([&] { s.beigt_sarunu(); });
+    EXPECT_FALSE(s.teic1.Visible);
 }
 
 }  // namespace

@@ -205,16 +205,25 @@ TEST_F(SkatsMovie, TheClockScriptRuns) {
     EXPECT_TRUE(s.paklaji.Visible);
 }
 
-// Needs the runner and the alarm command: a clock that arms itself again keeps going.
-TEST_F(SkatsMovie, AClockScriptThatArmsItsOwnAlarmKeepsThatArming) {
-    mainData += "[pulkstenis0]\nsolis=laiks(1000)0\nsolis1=stop\n";
+// Needs the runner and the alarm command: every alarm fires once per arming, and the tick
+// that ran a clock script switches its alarm off after the run, so a clock script that arms
+// its own alarm again is disarmed by that tick (worlds rely on it firing once).
+TEST_F(SkatsMovie, AClockScriptThatArmsItsOwnAlarmIsDisarmedByTheTickThatRanIt) {
+    mainData += "[maini]\nmaini=mainigie\n[pulkstenis0]\nsolis=laiks(100)0\nsolis1=[N]=[N]+1\nsolis2=stop\n";
     SKATS& s = startGame();
-    forms::Timer& t = arm(s, 0, 1000);
-    forms::testBackend().advance(1000);
-    EXPECT_TRUE(t.Enabled);
+    forms::Timer& t = arm(s, 0, 100);
+    forms::testBackend().advance(100);
+    EXPECT_EQ(ReadIni(pamati::saveFilePath, "mainigie", "N", ""), "1");
+    EXPECT_FALSE(t.Enabled);
+    EXPECT_EQ(t.Interval.get(), 100);  // the new arming's interval stays for the next "laiks("
+    // The save keeps what the script's "laiks(" wrote after the tick's own "0".
     EXPECT_EQ(ReadIni(pamati::saveFilePath, "laiks", "laiks0", ""), "1");
-    forms::testBackend().advance(1000);
-    EXPECT_TRUE(t.Enabled);
+    forms::testBackend().advance(1500);
+    EXPECT_EQ(ReadIni(pamati::saveFilePath, "mainigie", "N", ""), "1");
+    // A "laiks(" outside the clock's own run arms it again as usual.
+    arm(s, 0, 100);
+    forms::testBackend().advance(100);
+    EXPECT_EQ(ReadIni(pamati::saveFilePath, "mainigie", "N", ""), "2");
 }
 
 }  // namespace

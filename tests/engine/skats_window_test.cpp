@@ -3,7 +3,10 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <thread>
+
+#include "cases.h"
 
 #include "INISprt.h"
 #include "skats_world.h"
@@ -145,6 +148,57 @@ TEST_F(SkatsWindow, AnInvalidSaveNameIsRefusedAndThePanelStaysOpen) {
     }
     EXPECT_FALSE(exists(".sag"));
     EXPECT_FALSE(std::filesystem::exists(dir.parent_path() / "ara.sag"));
+}
+
+// A name may lead into a folder that is already in the program folder, found in any letter
+// case as data paths are; a name that would leave the folder, or whose folder is missing, is
+// refused and copies nothing.
+TEST_F(SkatsWindow, ASaveNameMayNameAnExistingSubfolderOfTheProgramFolder) {
+    struct Case : cases::Named {
+        const char* typed;
+        const char* copy;  // the copy made, relative to the program folder; "" = refused
+    };
+    const Case table[] = {
+        {"Backslash", "SAVES\\pirmais", "Saves/pirmais.sag"},
+        {"Slash", "saves/otrais", "Saves/otrais.sag"},
+        {"Deeper", "Saves\\VECIE\\treshais", "Saves/Vecie/treshais.sag"},
+        {"DotPart", "Saves\\.\\ceturtais", "Saves/ceturtais.sag"},
+        {"MissingFolder", "nav\\pirmais", ""},
+        {"MissingInnerFolder", "Saves\\nav\\pirmais", ""},
+        {"AFileIsNoFolder", "spele.sag\\x", ""},
+        {"UpAndOut", "..\\ara", ""},
+        {"UpAndBackIn", "Saves\\..\\pirmais", ""},
+        {"LeadingBackslash", "\\pirmais", ""},
+        {"Absolute", "/tmp/pirmais", ""},
+        {"Drive", "C:\\pirmais", ""},
+        {"Share", "\\\\host\\pirmais", ""},
+    };
+    for (const Case& c : table) {
+        SCOPED_TRACE(c.name);
+        freshWorld();
+        std::filesystem::create_directories(dir / "Saves" / "Vecie");
+        SKATS& s = startGame();
+        askForName(s, c.typed);
+        clickOn(s, s.kaajaunu);
+        if (*c.copy) {
+            EXPECT_TRUE(forms::testBackend().msgBoxLog.empty());
+            EXPECT_EQ(s.jaanee.Caption, "Beigt spehli?...");
+            EXPECT_TRUE(read(c.copy) == read("spele.sag"));
+        } else {
+            ASSERT_EQ(forms::testBackend().msgBoxLog.size(), 1u);
+            EXPECT_EQ(forms::testBackend().msgBoxLog[0].prompt.rfind("Nederiigs nosaukums! ", 0), 0u);
+            EXPECT_EQ(s.jaanee.Caption, "Saglabaht kah ... ?");
+        }
+        // Nothing else was made, inside the folder or beside it.
+        std::set<std::string> made;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(dir))
+            if (e.is_regular_file() && e.path() != dir / "spele.sag" && e.path().extension() == ".sag")
+                made.insert(e.path().lexically_relative(dir).generic_string());
+        EXPECT_FALSE(std::filesystem::exists(dir.parent_path() / "ara.sag"));
+        EXPECT_FALSE(std::filesystem::exists(dir.parent_path() / "pirmais.sag"));
+        const std::set<std::string> expected = *c.copy ? std::set<std::string>{c.copy} : std::set<std::string>{};
+        EXPECT_EQ(made, expected);
+    }
 }
 
 // The press on Save takes the keyboard; after the message the name box has it back, so the

@@ -48,14 +48,14 @@ TEST_F(Views, EnteringTheShownViewAgainRunsNoScript) {
 TEST_F(Views, ASwitchInAFieldScriptResumesAfterTheNewViewsEntry) {
     SKATS& s = start();
     WriteIni(pamati::saveFilePath, "mainigie", "T", "");
-    ASSERT_TRUE(s.teic1.Visible);  // the line's own flag is on at design; no conversation is on
+    ASSERT_FALSE(s.teic1.Visible);  // no conversation is on
     pamati::activeView = "pagalms";
     pamati::fieldId = "durvis";
-    pamati::commandListLoaded = false;
+    ASSERT_FALSE(s.run.commandListLoaded());
     app.dispatch([&s] { s.Hvaloda(); });
     EXPECT_EQ(trace(), "aopc");
     EXPECT_EQ(pamati::activeView, "mezs");
-    EXPECT_FALSE(s.scriptPending);
+    EXPECT_EQ(s.run.next.waiting, Continuation::Waiting::None);
     // A later view runs only its own entry script.
     EXPECT_EQ(enter("lauks"), "l");
 }
@@ -66,12 +66,11 @@ TEST_F(Views, APendingDialogueScriptResumesFromTheDialogueFile) {
                        "saciitais2kom3=[T]=[T]+z\n");
     pamati::talkPartner = "zvejnieks";
     s.dialogueNode = "2";
-    s.scriptPending = true;
-    s.pendingFromDialogue = true;
-    s.run.resumeIndex = 0;
+    s.run.commandIndex = 0;
+    s.run.viewSwitch(true);
     EXPECT_EQ(enter("mezs"), "opd");
     EXPECT_EQ(s.previousView, "zvejnieks");
-    EXPECT_FALSE(s.pendingFromDialogue);
+    EXPECT_EQ(s.run.next.waiting, Continuation::Waiting::None);
 }
 
 TEST_F(Views, AViewWithoutItsPictureEndsTheProgram) {
@@ -90,10 +89,54 @@ TEST_F(Views, ASwitchDuringAConversationResumesTheNodeScript) {
     pamati::talkPartner = "zvejnieks";
     s.dialogueNode = "2";
     s.paklajsa.Visible = true;  // the reply lines show: a conversation is on
+    s.teic1.Visible = true;
     s.Komandu_liste.Clear();
     s.Komandu_liste.AddItem("->mezs");
-    pamati::commandListLoaded = true;
+    s.run.linesLoaded();
     app.dispatch([&s] { s.Hvaloda(); });
     EXPECT_EQ(trace(), "opd");
     EXPECT_EQ(s.previousView, "zvejnieks");
+}
+
+// Which lines a "->" resumes: the dialogue node's while the first reply line counts as shown,
+// else the field's. Ending a conversation inverts the lines' visibility, so an end with no
+// conversation on makes them count as shown (unseen, their frames hidden).
+TEST_F(Views, WhetherASwitchResumesTheNodeOrTheFieldFollowsTheFirstReplyLine) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> before;  // "start", "reply" (to node 2), "end"
+        const char* trace;                // a: field line 0, op: the entry of mezs, c: field, d: node
+    };
+    const Case cases[] = {
+        {"NoConversationYet", {}, "aopc"},
+        {"ConversationOn", {"start", "reply"}, "aopd"},
+        {"ConversationEnded", {"start", "reply", "end"}, "aopc"},
+        {"EndedTwice", {"start", "reply", "end", "end"}, "aopd"},
+        {"EndWithNoConversationEver", {"end"}, "aop"},  // the root node of no partner has no lines
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshWorld();
+        SKATS& s = start();
+        write("runas.dat", "[zvejnieks]\nizva=2\nsaciitais2kom0=x\nsaciitais2kom1=x\nsaciitais2kom2=[T]=[T]+d\n"
+                           "saciitais2kom3=stop\n");
+        WriteIni(pamati::saveFilePath, "mainigie", "T", "");
+        for (const std::string step : c.before) {
+            app.dispatch([&] {
+                if (step == "start") {
+                    pamati::talkPartner = "zvejnieks";
+                    s.saakt_sarunu();
+                } else if (step == "reply") {
+                    s.teic1_Click();
+                } else {
+                    s.beigt_sarunu();
+                }
+            });
+        }
+        pamati::activeView = "pagalms";
+        pamati::fieldId = "durvis";
+        ASSERT_FALSE(s.run.commandListLoaded());
+        app.dispatch([&s] { s.Hvaloda(); });
+        EXPECT_EQ(trace(), c.trace);
+    }
 }

@@ -28,7 +28,7 @@ inline platform::RecordingSound* freshGame(forms::Application& app) {
 inline void loadScript(SKATS& view, const std::vector<std::string>& lines) {
     view.Komandu_liste.Clear();
     for (const auto& l : lines) view.Komandu_liste.AddItem(l);
-    pamati::commandListLoaded = true;
+    view.run.linesLoaded();
 }
 
 }  // namespace testing_support
