@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <set>
@@ -214,12 +215,15 @@ std::string lockFile(const std::string& owner) { return ".tuvolk~" + owner + ".l
 class Child {
 public:
     explicit Child(const fs::path& lockIn = {}) {
+        const std::string prefix = (lockIn / ".tuvolk~").string();  // the child only names its id
         int ready[2];
         if (::pipe(ready) != 0) return;
         pid_ = ::fork();
         if (pid_ == 0) {
             if (!lockIn.empty()) {
-                const int fd = ::open((lockIn / lockFile(std::to_string(::getpid()))).c_str(), O_RDWR | O_CREAT, 0600);
+                char name[4096];
+                std::snprintf(name, sizeof name, "%s%d.lock", prefix.c_str(), static_cast<int>(::getpid()));
+                const int fd = ::open(name, O_RDWR | O_CREAT, 0600);
                 if (fd < 0 || ::flock(fd, LOCK_EX) != 0) ::_exit(1);
             }
             (void)!::write(ready[1], "x", 1);
