@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <map>
@@ -434,17 +435,21 @@ OwnFile ownFile(std::string_view name) {
     return f;
 }
 
-// Opens the lock file at path (made when missing) and takes its lock, waiting for it or not;
-// the descriptor holds the lock, -1 when it could not be had. The lock counts only while the
-// file is still the one so named: a dead owner's lock file is removed under its lock.
+// Opens the lock file at path (made when missing) and takes its lock, waiting a moment for it
+// or not; the descriptor holds the lock, -1 when it could not be had. The lock counts only
+// while the file is still the one so named: a dead owner's lock file is removed under its lock.
 int takeLock(const std::string& path, bool wait) {
     for (int attempt = 0; attempt < 8; ++attempt) {
         const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
         if (fd < 0) return -1;
         struct stat held {}, named {};
         int rc = -1;
+        // A start-up holds another's lock only while it tidies: a save never waits long on it.
         if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode))
-            while ((rc = ::flock(fd, wait ? LOCK_EX : LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+            for (int tries = wait ? 200 : 1;;) {
+                rc = ::flock(fd, LOCK_EX | LOCK_NB);
+                if (rc == 0 || (errno != EWOULDBLOCK && errno != EINTR) || --tries == 0) break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
             }
         if (rc != 0) {
             ::close(fd);
