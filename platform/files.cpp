@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <deque>
@@ -15,6 +16,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -490,29 +492,133 @@ void syncFolder(const std::string& file) {
     ::close(fd);
 }
 
-constexpr std::string_view kTempMark = ".~";
+// This program's own files among the data, named so that no file of a player or a world can be
+// taken for one: ".tuvolk~<name>.<pid>.<n>.new" is a replacement's new file, beside the file
+// <name> it is to replace; ".tuvolk~<name>.<pid>.renames" a multi-file replacement's rename
+// list, beside its first file; ".tuvolk~<pid>.lock", in the program folder, is held by process
+// <pid> for as long as any new file or list of it exists.
+constexpr std::string_view kOwnPrefix = ".tuvolk~";
+constexpr std::string_view kNewSuffix = ".new";
+constexpr std::string_view kListSuffix = ".renames";
+constexpr std::string_view kLockSuffix = ".lock";
 
-// The process id in the name of a replacement's new file "<name>.~<pid>.<n>" or rename list
-// "<name>.~<pid>.commit"; 0 when the name is neither.
-pid_t temporaryOwner(std::string_view name, bool& list) {
-    const std::size_t mark = name.rfind(kTempMark);
-    if (mark == std::string_view::npos || mark == 0) return 0;
-    std::string_view rest = name.substr(mark + kTempMark.size());
-    const std::size_t dot = rest.find('.');
-    if (dot == 0 || dot == std::string_view::npos || dot + 1 == rest.size() || dot > 9) return 0;
-    auto digits = [](std::string_view d) {
-        return std::all_of(d.begin(), d.end(), [](char c) { return c >= '0' && c <= '9'; });
+std::string newFileName(std::string_view name, pid_t pid, std::string_view n) {
+    return std::string(kOwnPrefix) + std::string(name) + "." + std::to_string(pid) + "." + std::string(n) +
+           std::string(kNewSuffix);
+}
+std::string listFileName(std::string_view name, pid_t pid) {
+    return std::string(kOwnPrefix) + std::string(name) + "." + std::to_string(pid) + std::string(kListSuffix);
+}
+std::string lockFileName(pid_t pid) { return std::string(kOwnPrefix) + std::to_string(pid) + std::string(kLockSuffix); }
+
+bool allDigits(std::string_view d, std::size_t most) {
+    return !d.empty() && d.size() <= most && std::all_of(d.begin(), d.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Cuts ".<digits>" off the end of rest, leaving a name in front.
+bool cutNumber(std::string_view& rest, std::string_view& number) {
+    const std::size_t dot = rest.rfind('.');
+    if (dot == std::string_view::npos || dot == 0) return false;
+    number = rest.substr(dot + 1);
+    rest = rest.substr(0, dot);
+    return allDigits(number, 10);
+}
+
+struct OwnFile {
+    enum Kind { none, newFile, list, lock } kind = none;
+    pid_t owner = 0;
+};
+
+OwnFile ownFile(std::string_view name) {
+    OwnFile f;
+    if (name.substr(0, kOwnPrefix.size()) != kOwnPrefix) return f;
+    name.remove_prefix(kOwnPrefix.size());
+    auto cut = [&name](std::string_view suffix) {
+        if (name.size() <= suffix.size() || name.substr(name.size() - suffix.size()) != suffix) return false;
+        name.remove_suffix(suffix.size());
+        return true;
     };
-    const std::string_view suffix = rest.substr(dot + 1);
-    list = suffix == "commit";
-    if (!digits(rest.substr(0, dot)) || (!list && !digits(suffix))) return 0;
-    return static_cast<pid_t>(std::atol(std::string(rest.substr(0, dot)).c_str()));
+    std::string_view pid, n;
+    OwnFile::Kind kind = OwnFile::none;
+    if (cut(kLockSuffix)) {
+        pid = name;
+        kind = OwnFile::lock;
+    } else if (cut(kListSuffix)) {
+        if (cutNumber(name, pid)) kind = OwnFile::list;
+    } else if (cut(kNewSuffix)) {
+        if (cutNumber(name, n) && cutNumber(name, pid)) kind = OwnFile::newFile;
+    }
+    if (kind == OwnFile::none || !allDigits(pid, 9)) return f;
+    f.owner = static_cast<pid_t>(std::atol(std::string(pid).c_str()));
+    if (f.owner > 0) f.kind = kind;
+    return f;
 }
 
-bool running(pid_t pid) {
-    if (pid == ::getpid()) return false;  // this process has not begun a replacement yet
-    return ::kill(pid, 0) == 0 || errno == EPERM;
+// Opens the lock file at path (made when missing) and takes its lock, waiting a moment for it
+// or not; the descriptor holds the lock, -1 when it could not be had. The lock counts only
+// while the file is still the one so named: a dead owner's lock file is removed under its lock.
+int takeLock(const std::string& path, bool wait) {
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
+        if (fd < 0) return -1;
+        struct stat held {}, named {};
+        int rc = -1;
+        // A start-up holds another's lock only while it tidies: a save never waits long on it.
+        if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode))
+            for (int tries = wait ? 200 : 1;;) {
+                rc = ::flock(fd, LOCK_EX | LOCK_NB);
+                if (rc == 0 || (errno != EWOULDBLOCK && errno != EINTR) || --tries == 0) break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        if (rc != 0) {
+            ::close(fd);
+            return -1;
+        }
+        if (::lstat(path.c_str(), &named) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino) return fd;
+        ::close(fd);
+    }
+    return -1;
 }
+
+// This process's lock, held while a replacement of it is under way. A start-up takes the new
+// files and lists of an owner whose lock is free for a dead one's, whatever process has its id
+// by now: the kernel frees a lock when its holder ends.
+class OwnerLock {
+public:
+    void hold() {
+        std::lock_guard lock(mutex_);
+        if (users_++ > 0) return;
+        path_ = (programFolder() / lockFileName(::getpid())).string();
+        fd_ = takeLock(path_, true);  // without it a replacement still works, unguarded
+    }
+    void release() {
+        std::lock_guard lock(mutex_);
+        if (--users_ > 0 || fd_ < 0) return;
+        struct stat held {}, named {};
+        if (::fstat(fd_, &held) == 0 && ::lstat(path_.c_str(), &named) == 0 && named.st_dev == held.st_dev &&
+            named.st_ino == held.st_ino)
+            ::unlink(path_.c_str());
+        ::close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    std::mutex mutex_;
+    int users_ = 0;
+    int fd_ = -1;
+    std::string path_;
+};
+
+struct Replacing {
+    Replacing() { lock().hold(); }
+    ~Replacing() { lock().release(); }
+    Replacing(const Replacing&) = delete;
+    Replacing& operator=(const Replacing&) = delete;
+    static OwnerLock& lock() {
+        static OwnerLock l;
+        return l;
+    }
+};
 
 }  // namespace
 
@@ -596,6 +702,7 @@ namespace {
 // A new file written and flushed beside its target, not yet renamed over it.
 struct Prepared {
     std::string temp, target;
+    std::string n;  // the number in the new file's name
     FileStamp stamp;
 };
 
@@ -612,12 +719,16 @@ bool prepare(const std::filesystem::path& path, std::string_view content, Prepar
             std::free(real);
         }
     }
+    const fs::path targetPath(target);
+    const std::string name = targetPath.filename().string();
+    if (name.empty()) return false;
     static std::atomic<unsigned> counter{0};
     const mode_t mode = exists ? (old.st_mode & 07777) : 0666;
-    std::string temp;
+    std::string temp, n;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = target + std::string(kTempMark) + std::to_string(::getpid()) + "." + std::to_string(counter++);
+        n = std::to_string(counter++);
+        temp = (targetPath.parent_path() / newFileName(name, ::getpid(), n)).string();
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode & 0777);
         if (fd < 0 && errno != EEXIST) return false;
     }
@@ -636,7 +747,7 @@ bool prepare(const std::filesystem::path& path, std::string_view content, Prepar
         ::unlink(temp.c_str());
         return false;
     }
-    out = {std::move(temp), std::move(target), stampOf(st)};
+    out = {std::move(temp), std::move(target), std::move(n), stampOf(st)};
     return true;
 }
 
@@ -649,18 +760,74 @@ bool renameOver(const Prepared& p) {
     return true;
 }
 
-constexpr std::string_view kCommitEnd = "end\n";
-
-std::string commitListName(const std::string& firstTarget) {
-    return firstTarget + std::string(kTempMark) + std::to_string(::getpid()) + ".commit";
+// The real path of the folder that holds file; "" when it has none.
+std::string realFolder(const fs::path& file) {
+    const fs::path folder = file.parent_path();
+    char* real = ::realpath(folder.empty() ? "." : folder.c_str(), nullptr);
+    if (!real) return {};
+    std::string out = real;
+    std::free(real);
+    return out;
 }
 
-// The renames, one "temp<TAB>target" line each, and a last line that says the list is whole.
-bool writeCommitList(const std::string& name, const std::vector<Prepared>& files) {
+// A real folder that is top or lies below it.
+bool within(const std::string& folder, const std::string& top) {
+    if (folder.compare(0, top.size(), top) != 0) return false;
+    return folder.size() == top.size() || top.back() == '/' || folder[top.size()] == '/';
+}
+
+// A regular file opened for reading, through no link and without waiting on a pipe; -1 else.
+int openRegular(const std::string& path, struct stat& st) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) return fd;
+    ::close(fd);
+    return -1;
+}
+
+bool readUpTo(int fd, std::size_t bytes, std::string& out) {
+    out.clear();
+    char buffer[4096];
+    while (out.size() < bytes) {
+        const ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, bytes - out.size()));
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        out.append(buffer, static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+constexpr std::string_view kListEnd = "end\n";
+
+// A rename list holds a line per file of one step, its number and its path from the list's
+// folder: a few dozen bytes each. A step touches the save and the data files its writes name, a
+// handful in a real world; 64 KiB holds more than five hundred lines of 100-letter paths, so a
+// longer list is none this program wrote.
+constexpr std::size_t kMaxRenameList = 64 * 1024;
+
+// The list of a step's renames: "<n><TAB><the file's path from the list's folder>" a line, and a
+// last line that says it is whole. "" for a step too large for a list.
+std::string renameList(const std::vector<Prepared>& files) {
+    const std::string listFolder = realFolder(files.front().target);
+    if (listFolder.empty()) return {};
     std::string text;
-    for (const Prepared& p : files) text += p.temp + "\t" + p.target + "\n";
-    text += kCommitEnd;
-    int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    for (const Prepared& p : files) {
+        const std::string folder = realFolder(p.target);
+        if (folder.empty()) return {};
+        const fs::path file = fs::path(folder) / fs::path(p.target).filename();
+        const std::string path = file.lexically_relative(listFolder).string();
+        if (path.empty() || path.find('\n') != std::string::npos) return {};
+        text += p.n + "\t" + path + "\n";
+    }
+    text += kListEnd;
+    return text.size() <= kMaxRenameList ? text : std::string();
+}
+
+bool writeRenameList(const std::string& name, std::string_view text) {
+    int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return false;
     bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
@@ -668,48 +835,97 @@ bool writeCommitList(const std::string& name, const std::vector<Prepared>& files
     return ok;
 }
 
-// Finishes the renames of a whole list; a list that is not whole was never in force. A list is
-// a file in a data folder like any other, so only what this program writes is carried out: a
-// new file "<target>.~<pid>.<n>" of the list's own process, renamed over its target beside it,
-// inside the folder being tidied; any other line is ignored.
-void finishCommitList(const std::filesystem::path& list, pid_t owner, const fs::path& root) {
-    std::string text;
-    FileStamp stamp;
-    std::error_code ec;
-    const fs::path top = fs::weakly_canonical(root, ec);
-    auto inside = [&top](const std::string& file) {
-        std::error_code e;
-        const fs::path folder = fs::weakly_canonical(fs::path(file).parent_path(), e);
-        if (e || !fs::path(file).is_absolute()) return false;
-        auto [a, b] = std::mismatch(top.begin(), top.end(), folder.begin(), folder.end());
-        return a == top.end();
-    };
-    if (!ec && readWholeFile(list, text, stamp) && text.size() >= kCommitEnd.size() &&
-        text.compare(text.size() - kCommitEnd.size(), kCommitEnd.size(), kCommitEnd) == 0) {
-        const std::string mark = std::string(kTempMark) + std::to_string(owner) + ".";
-        std::size_t at = 0;
-        for (std::size_t end; (end = text.find('\n', at)) != std::string::npos; at = end + 1) {
-            const std::string line = text.substr(at, end - at);
-            const std::size_t tab = line.find('\t');
-            if (tab == std::string::npos) continue;
-            Prepared p{line.substr(0, tab), line.substr(tab + 1), {}};
-            bool own = false;
-            if (p.temp.size() > p.target.size() + mark.size() && p.temp.compare(0, p.target.size(), p.target) == 0 &&
-                p.temp.compare(p.target.size(), mark.size(), mark) == 0) {
-                const std::string n = p.temp.substr(p.target.size() + mark.size());
-                own = std::all_of(n.begin(), n.end(), [](char c) { return c >= '0' && c <= '9'; });
-            }
-            struct stat st {};
-            // A new file already gone was renamed before the crash.
-            if (own && inside(p.target) && ::lstat(p.temp.c_str(), &st) == 0 && S_ISREG(st.st_mode)) renameOver(p);
-        }
+// Names of pictures, sounds and programs, whose first bytes may not tell them.
+bool mediaOrProgramName(std::string_view name) {
+    static constexpr std::string_view kinds[] = {".bmp", ".dib", ".gif", ".jpg", ".jpeg", ".png", ".wav", ".mp3",
+                                                 ".exe", ".com", ".bat", ".cmd", ".sh"};
+    const std::string lower = lowerAscii(name);
+    return std::any_of(std::begin(kinds), std::end(kinds), [&lower](std::string_view k) {
+        return lower.size() > k.size() && lower.compare(lower.size() - k.size(), k.size(), k) == 0;
+    });
+}
+
+// A file of INI text as this program writes it, the only kind its replacements of several files
+// are made for. Every picture and sound it reads and every compiled program has a NUL byte in
+// its first bytes; a script has an execute bit. `missing` tells a name that is not there.
+bool iniTextFile(const std::string& path, bool& missing) {
+    struct stat st {};
+    missing = false;
+    if (::lstat(path.c_str(), &st) != 0) {
+        missing = errno == ENOENT;
+        return false;
     }
+    if (!S_ISREG(st.st_mode) || (st.st_mode & 0111) != 0) return false;
+    static const struct stat program = [] {
+        struct stat s {};
+        (void)::stat("/proc/self/exe", &s);
+        return s;
+    }();
+    if (st.st_dev == program.st_dev && st.st_ino == program.st_ino) return false;
+    const int fd = openRegular(path, st);
+    if (fd < 0) return false;
+    std::string head;
+    const bool text = readUpTo(fd, 4096, head) && head.find('\0') == std::string::npos;
+    ::close(fd);
+    return text;
+}
+
+// Carries out the renames of a whole list of a dead owner. A list is a file in a data folder
+// like any other, so it is carried out only when each line is one this program writes: a new
+// file of the list's owner, a regular file of INI text beside its target, in the folder being
+// tidied, for a target that is INI text or not there yet. Otherwise nothing of it is done. A
+// list that is not whole was never in force; one longer than a list can be is dropped unread.
+void finishRenameList(const fs::path& list, pid_t owner, const std::string& top) {
+    std::string text;
+    struct stat st {};
+    const int fd = openRegular(list.string(), st);
+    if (fd >= 0) {
+        if (static_cast<std::uintmax_t>(st.st_size) > kMaxRenameList || !readUpTo(fd, kMaxRenameList + 1, text))
+            text.clear();
+        ::close(fd);
+    }
+    bool whole = text.size() >= kListEnd.size() && text.size() <= kMaxRenameList &&
+                 text.compare(text.size() - kListEnd.size(), kListEnd.size(), kListEnd) == 0;
+    const std::string_view lines = std::string_view(text).substr(0, whole ? text.size() - kListEnd.size() : 0);
+    whole = whole && (lines.empty() || lines.back() == '\n');
+    std::vector<Prepared> renames;
+    for (std::size_t at = 0, end; whole && at < lines.size(); at = end + 1) {
+        end = lines.find('\n', at);
+        const std::string_view line = lines.substr(at, end - at);
+        const std::size_t tab = line.find('\t');
+        const std::string_view n = line.substr(0, tab);
+        const fs::path path(tab == std::string_view::npos ? std::string() : std::string(line.substr(tab + 1)));
+        const std::string name = path.filename().string();
+        if (!allDigits(n, 10) || path.empty() || !path.is_relative() || name.empty() || name == "." || name == ".." ||
+            name.compare(0, kOwnPrefix.size(), kOwnPrefix) == 0 || mediaOrProgramName(name)) {
+            whole = false;
+            break;
+        }
+        const std::string folder = realFolder(list.parent_path() / path);
+        if (folder.empty() || !within(folder, top)) {
+            whole = false;
+            break;
+        }
+        Prepared p{(fs::path(folder) / newFileName(name, owner, n)).string(), (fs::path(folder) / name).string(),
+                   std::string(n), {}};
+        bool gone = false, targetGone = false;
+        const bool newText = iniTextFile(p.temp, gone);
+        if (gone) continue;  // renamed before the kill
+        if (!newText || !(iniTextFile(p.target, targetGone) || targetGone)) {
+            whole = false;
+            break;
+        }
+        renames.push_back(std::move(p));
+    }
+    if (whole)
+        for (const Prepared& p : renames) renameOver(p);
     ::unlink(list.c_str());
 }
 
 }  // namespace
 
 bool replaceFile(const std::filesystem::path& path, std::string_view content, FileStamp* stamp) {
+    Replacing replacing;
     Prepared p;
     if (!prepare(path, content, p) || !renameOver(p)) return false;
     if (stamp) *stamp = p.stamp;
@@ -717,6 +933,7 @@ bool replaceFile(const std::filesystem::path& path, std::string_view content, Fi
 }
 
 void replaceFiles(std::vector<Replacement>& files) {
+    Replacing replacing;
     std::vector<Prepared> prepared;
     std::vector<Replacement*> owners;
     for (Replacement& r : files) {
@@ -729,11 +946,16 @@ void replaceFiles(std::vector<Replacement>& files) {
     if (prepared.empty()) return;
     std::string list;
     if (prepared.size() > 1) {
-        list = commitListName(prepared.front().target);
-        if (!writeCommitList(list, prepared)) {
-            ::unlink(list.c_str());
-            for (const Prepared& p : prepared) ::unlink(p.temp.c_str());
-            return;
+        // A step too large for a list is replaced file by file, unguarded against a kill.
+        const std::string text = renameList(prepared);
+        if (!text.empty()) {
+            const fs::path first(prepared.front().target);
+            list = (first.parent_path() / listFileName(first.filename().string(), ::getpid())).string();
+            if (!writeRenameList(list, text)) {
+                ::unlink(list.c_str());
+                for (const Prepared& p : prepared) ::unlink(p.temp.c_str());
+                return;
+            }
         }
     }
     for (std::size_t i = 0; i < prepared.size(); ++i) {
@@ -747,31 +969,43 @@ void replaceFiles(std::vector<Replacement>& files) {
 }
 
 int removeStaleTemporaries(const std::filesystem::path& folder) {
-    struct Stale {
-        fs::path path;
-        pid_t owner;
+    struct Owned {
+        std::vector<fs::path> lists, newFiles;
+        bool lockFile = false;
     };
-    std::vector<Stale> lists, files;
+    std::map<pid_t, Owned> owners;
     std::error_code ec;
     fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
     for (; !ec && it != end; it.increment(ec)) {
-        bool list = false;
-        const pid_t owner = temporaryOwner(it->path().filename().string(), list);
-        if (owner <= 0 || running(owner)) continue;
+        const OwnFile own = ownFile(it->path().filename().string());
+        if (own.kind == OwnFile::none) continue;
         std::error_code typeEc;
         if (!it->is_regular_file(typeEc) || it->is_symlink(typeEc)) continue;
-        (list ? lists : files).push_back({it->path(), owner});
+        Owned& o = owners[own.owner];
+        if (own.kind == OwnFile::list) o.lists.push_back(it->path());
+        else if (own.kind == OwnFile::newFile) o.newFiles.push_back(it->path());
+        else if (it.depth() == 0) o.lockFile = true;
     }
+    const std::string top = realFolder(folder / ".");
     int removed = 0;
-    // Rename lists first: finishing one uses new files that would otherwise be removed; those
-    // it renames are gone by the time their turn comes.
-    for (const Stale& l : lists) {
-        finishCommitList(l.path, l.owner, folder);
-        ++removed;
-    }
-    for (const Stale& f : files) {
-        std::error_code rmEc;
-        if (fs::remove(f.path, rmEc)) ++removed;
+    for (const auto& [owner, o] : owners) {
+        // Its lock, held while its files are tidied, tells whether the owner still runs; taken,
+        // it also keeps a new process with the same id from beginning a replacement meanwhile.
+        const std::string lock = (folder / lockFileName(owner)).string();
+        const int fd = top.empty() ? -1 : takeLock(lock, false);
+        if (fd < 0) continue;
+        // Rename lists first: finishing one uses new files that would otherwise be removed.
+        for (const fs::path& l : o.lists) {
+            finishRenameList(l, owner, top);
+            ++removed;
+        }
+        for (const fs::path& f : o.newFiles) {
+            std::error_code rmEc;
+            if (fs::remove(f, rmEc)) ++removed;
+        }
+        ::unlink(lock.c_str());
+        removed += o.lockFile;
+        ::close(fd);
     }
     return removed;
 }

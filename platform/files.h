@@ -91,20 +91,24 @@ bool readBytes(int fd, std::int64_t bytes, std::vector<std::uint8_t>& out);
 bool readWholeFile(const std::filesystem::path& path, std::string& content, FileStamp& stamp,
                    std::int64_t maxBytes = kMaxTextFileBytes);
 
-// Replaces a file whole: the content goes to a new file beside it ("<name>.~<pid>.<n>"), which
-// is flushed to the disk and renamed over the old one, then the folder is flushed, so after a
-// crash the file is its old or its new self and the new one survives a power loss once this
-// returns. An existing file keeps its permissions (and its owner where allowed); through a
+// Replaces a file whole: the content goes to a new file beside it (".tuvolk~<name>.<pid>.<n>.new"),
+// which is flushed to the disk and renamed over the old one, then the folder is flushed, so
+// after a crash the file is its old or its new self and the new one survives a power loss once
+// this returns. An existing file keeps its permissions (and its owner where allowed); through a
 // symbolic link the file it points to is replaced, only when that stays in the folder the path
 // lies in (see staysInItsFolder). Anything but a regular file is never replaced. False when
-// nothing was replaced; no new file is left behind then. The stamp of the new file goes to `stamp` when given.
+// nothing was replaced; no new file is left behind then. The stamp of the new file goes to
+// `stamp` when given. While it works the process holds the lock of ".tuvolk~<pid>.lock" in the
+// program folder, which tells a start-up that the new file is not a dead run's.
 bool replaceFile(const std::filesystem::path& path, std::string_view content, FileStamp* stamp = nullptr);
 
 // Replaces several files as one change. Each new file is written and flushed first; then a
-// list of the renames ("<first file>.~<pid>.commit") is made durable, the renames are done and
-// the list is removed. A crash before the list is complete leaves every file as it was; a crash
-// after it is finished by the next removeStaleTemporaries. A file whose new file cannot be
-// written is left out (its `replaced` stays false); the others are still replaced together.
+// list of the renames (".tuvolk~<first file>.<pid>.renames", beside the first file) is made
+// durable, the renames are done and the list is removed. A crash before the list is complete
+// leaves every file as it was; a crash after it is finished by the next removeStaleTemporaries.
+// A file whose new file cannot be written is left out (its `replaced` stays false); the others
+// are still replaced together. A step too large for a list (past 64 KiB: hundreds of files) is
+// replaced file by file.
 struct Replacement {
     std::filesystem::path path;
     std::string content;
@@ -113,10 +117,13 @@ struct Replacement {
 };
 void replaceFiles(std::vector<Replacement>& files);
 
-// Start-up tidying of a folder and the folders below it, for processes that no longer run (or
-// this process's own earlier life under the same id): a multi-file replacement whose rename list
-// is complete is finished, and the new files of replacements that never finished
-// ("<name>.~<pid>.<n>") and incomplete rename lists are removed. Returns how many files went.
+// Start-up tidying of a folder and the folders below it, for processes that no longer hold
+// their lock (whatever process has their id by now): a multi-file replacement whose rename list
+// is complete is finished, if each of its renames is one this program makes (a new file of INI
+// text beside a target of INI text in the folder; never a program, a picture or a sound), and
+// the new files of replacements that never finished, incomplete or refused rename lists and
+// lock files are removed. Only names of this program's own shape are touched. Returns how many
+// files went.
 int removeStaleTemporaries(const std::filesystem::path& folder);
 
 }  // namespace platform

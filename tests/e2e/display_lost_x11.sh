@@ -54,7 +54,7 @@ if (( RC == 1 )); then pass "the game ended with status 1"; else fail "the game 
 grep -q "display connection was lost" "$dir/.stderr" && pass "it said why" || fail "no word of the lost display"
 after=$( [[ -n "$save" ]] && md5sum < "$save" )
 [[ "$before" == "$after" ]] && pass "the save is as it was" || fail "the save changed"
-ls "$dir" | grep -q '\.~' && fail "a temporary file was left" || pass "no temporary file left"
+ls -A "$dir" | grep -q '^\.tuvolk~' && fail "a temporary file was left" || pass "no temporary file left"
 e2e_show_if_failed "$dir"
 
 # --- the intro ---

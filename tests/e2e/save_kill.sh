@@ -58,7 +58,8 @@ done
 (( E2E_FAILS == 0 && several == 0 )) && fail "no save step of several files ran between the kills"
 (( E2E_FAILS == 0 )) && pass "$kills kills, $saves saves between them ($several of several files); $left kill(s) caught a replacement in flight ($newfiles new file(s), $lists rename list(s) tidied)"
 
-# The program's own start: a killed run's new file goes, a finished rename list is carried out.
+# The program's own start: a killed run's new file goes, a finished rename list is carried out,
+# a player's files that look like an earlier version's temporaries stay.
 dir=$(e2e_small_world tidy)
 crlf "$dir/galv.dat" <<'X'
 [saakums]
@@ -70,14 +71,18 @@ e2e_bmp "$dir/s.bmp"
 bash -c 'exit 0' &
 dead=$!
 wait "$dead"
-printf 'half a sa' > "$dir/speele.sag.~$dead.3"
-printf '[a]\r\nk=new\r\n' > "$dir/x.dat.~$dead.4"
+printf 'half a sa' > "$dir/.tuvolk~speele.sag.$dead.3.new"
+printf '[a]\r\nk=new\r\n' > "$dir/.tuvolk~x.dat.$dead.4.new"
 printf '[a]\r\nk=old\r\n' > "$dir/x.dat"
-printf '%s\t%s\nend\n' "$dir/x.dat.~$dead.4" "$dir/x.dat" > "$dir/x.dat.~$dead.commit"
+printf '4\tx.dat\nend\n' > "$dir/.tuvolk~x.dat.$dead.renames"
+mkdir -p "$dir/notes"
+printf 'mine' > "$dir/notes/dienasgramata.~2024.12"
+printf 'mine' > "$dir/photo.~$dead.1"
 e2e_run_headless "$dir" 20
 [[ $E2E_RC == 0 ]] || fail "exit code $E2E_RC"
-[[ -e "$dir/speele.sag.~$dead.3" ]] && fail "the killed run's new file is still there"
-[[ -e "$dir/x.dat.~$dead.commit" ]] && fail "the rename list is still there"
+[[ -e "$dir/.tuvolk~speele.sag.$dead.3.new" ]] && fail "the killed run's new file is still there"
+[[ -e "$dir/.tuvolk~x.dat.$dead.renames" ]] && fail "the rename list is still there"
+[[ -e "$dir/notes/dienasgramata.~2024.12" && -e "$dir/photo.~$dead.1" ]] || fail "a player's file was taken for a temporary"
 expect_line "$dir/x.dat" a k=new
 e2e_show_if_failed "$dir"
 

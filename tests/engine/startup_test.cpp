@@ -5,6 +5,8 @@
 #include <fstream>
 #include <thread>
 
+#include <unistd.h>
+
 #include "started_game.h"
 
 namespace {
@@ -155,6 +157,22 @@ TEST_F(Startup, HandLabelShowsTheItemsDescription) {
     f.rokaLabah.Caption = "nazis";
     app.click(1, f.Left + f.rokaLabah.Left + 3000, f.Top + f.rokaLabah.Top + 100);
     EXPECT_EQ(the<SKATS>().Info.Caption, "Ass nazis");
+}
+
+// A save step killed between its renames (the knife taken from the chest into the right hand:
+// the save says so already, the chest not yet) is finished by the tidying that comes before the
+// start-up, though another process has the killed run's id by now: the knife is in one place.
+TEST_F(Startup, KilledSaveStepIsFinishedBeforeTheStartReadsTheFiles) {
+    saveText = "[Stringi]\nrokapalabi=nazis\n";
+    writeGame();
+    write("kast.dat", "[lade]\nveeta1=nazis\n");
+    const std::string killed = std::to_string(::getppid());
+    write(".tuvolk~kast.dat." + killed + ".3.new", "[lade]\nveeta1=nekas\n");
+    testing_support::writeFile(dir / (".tuvolk~spele.sag." + killed + ".renames"), "2\tspele.sag\n3\tkast.dat\nend\n");
+    platform::removeStaleTemporaries(dir);  // as the program does before its start-up
+    app.dispatch([] { the<FONS>(); });
+    EXPECT_EQ(the<FONS>().rokaLabah.Caption, "nazis");
+    EXPECT_EQ(raw("kast.dat", "veeta1"), "nekas");
 }
 
 TEST_F(Startup, WithoutIndexFilesThePictureLoadEndsTheProgram) {

@@ -4,11 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <functional>
+#include <map>
 #include <set>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -197,6 +203,62 @@ pid_t endedProcess() {
     return pid;
 }
 
+// Names of this program's own files beside the data.
+std::string newFile(const std::string& name, const std::string& owner, int n) {
+    return ".tuvolk~" + name + "." + owner + "." + std::to_string(n) + ".new";
+}
+std::string listFile(const std::string& name, const std::string& owner) { return ".tuvolk~" + name + "." + owner + ".renames"; }
+std::string lockFile(const std::string& owner) { return ".tuvolk~" + owner + ".lock"; }
+
+// A process that runs until it is killed, holding the lock of a replacement in flight in the
+// program folder `lockIn` (as a game in the middle of a save), or none (any other program).
+class Child {
+public:
+    explicit Child(const fs::path& lockIn = {}) {
+        const std::string prefix = (lockIn / ".tuvolk~").string();  // the child only names its id
+        int ready[2];
+        if (::pipe(ready) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            if (!lockIn.empty()) {
+                char name[4096];
+                std::snprintf(name, sizeof name, "%s%d.lock", prefix.c_str(), static_cast<int>(::getpid()));
+                const int fd = ::open(name, O_RDWR | O_CREAT, 0600);
+                if (fd < 0 || ::flock(fd, LOCK_EX) != 0) ::_exit(1);
+            }
+            (void)!::write(ready[1], "x", 1);
+            for (;;) ::pause();
+        }
+        ::close(ready[1]);
+        char c;
+        if (pid_ > 0 && ::read(ready[0], &c, 1) != 1) kill();
+        ::close(ready[0]);
+    }
+    ~Child() { kill(); }
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+    std::string id() const { return std::to_string(pid_); }
+    void kill() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+};
+
+// The program folder set for one test.
+class ProgramFolderAt {
+public:
+    explicit ProgramFolderAt(const fs::path& folder) : old_(platform::programFolder()) { platform::setProgramFolder(folder); }
+    ~ProgramFolderAt() { platform::setProgramFolder(old_); }
+
+private:
+    fs::path old_;
+};
+
 std::set<std::string> namesIn(const fs::path& dir) {
     std::set<std::string> names;
     for (const auto& e : fs::recursive_directory_iterator(dir))
@@ -208,6 +270,7 @@ std::set<std::string> namesIn(const fs::path& dir) {
 
 TEST(Files, ReplaceFileLeavesTheWholeNewContentAndNoNewFile) {
     TempDir t;
+    ProgramFolderAt here(t.path());  // where the replacement's lock is
     writeFile(t.path() / "d.ini", "old");
     fs::permissions(t.path() / "d.ini", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_write);
     platform::FileStamp stamp;
@@ -219,6 +282,16 @@ TEST(Files, ReplaceFileLeavesTheWholeNewContentAndNoNewFile) {
     ASSERT_TRUE(platform::replaceFile(t.path() / "created.ini", "x"));
     EXPECT_EQ(namesIn(t.path()), (std::set<std::string>{"d.ini", "created.ini"}));
     EXPECT_FALSE(platform::replaceFile(t.path() / "nodir" / "x.ini", "x"));
+    std::vector<platform::Replacement> both(2);
+    both[0].path = t.path() / "d.ini";
+    both[0].content = "step d";
+    both[1].path = t.path() / "Sub" / "e.ini";
+    both[1].content = "step e";
+    fs::create_directory(t.path() / "Sub");
+    platform::replaceFiles(both);
+    EXPECT_TRUE(both[0].replaced && both[1].replaced);
+    EXPECT_EQ(readFile(t.path() / "Sub" / "e.ini"), "step e");
+    EXPECT_EQ(namesIn(t.path()), (std::set<std::string>{"d.ini", "created.ini", "Sub", "Sub/e.ini"}));
 }
 
 TEST(Files, ReadWholeFileAndState) {
@@ -237,26 +310,35 @@ TEST(Files, ReadWholeFileAndState) {
     EXPECT_FALSE(platform::fileState(t.path()).regular);
 }
 
-// Only the new files of replacements whose process has ended go; anything else stays.
+// Only this program's own new files go, and only those of an owner that no longer holds its
+// lock: whatever process has the owner's id by now does not keep them. No file of a player's,
+// whatever its name, is taken for one.
 TEST(Files, RemoveStaleTemporaries) {
     TempDir t;
+    Child saving(t.path());
     const std::string dead = std::to_string(endedProcess());
-    const std::string alive = std::to_string(::getppid());
+    const std::string reused = std::to_string(::getppid());  // runs, but no game in this folder
     const std::string self = std::to_string(::getpid());
     struct Case {
         std::string name;
         bool removed;
     };
     const Case cases[] = {
-        {"spele.sag.~" + dead + ".0", true},
-        {"Att/buut.dat.~" + dead + ".17", true},        // in a folder below
-        {"spele.sag.~" + self + ".3", true},            // this process has not begun one yet
-        {"spele.sag.~" + alive + ".0", false},          // a running game's replacement
+        {newFile("spele.sag", dead, 0), true},
+        {"Att/" + newFile("buut.dat", dead, 17), true},  // in a folder below
+        {newFile("spele.sag", self, 3), true},           // this process has not begun one yet
+        {newFile("spele.sag", reused, 0), true},         // its id is another process's by now
+        {lockFile(dead), true},                          // left by a killed run
+        {newFile("spele.sag", saving.id(), 0), false},   // a running game's replacement
         {"spele.sag", false},
-        {"notes.~" + dead, false},                      // not the shape of one
-        {"a.~" + dead + ".x", false},
-        {"a.~x.1", false},
-        {".~" + dead + ".1", false},
+        {"notes/dienasgramata.~2024.12", false},  // a player's own files
+        {"photo.~31999.1", false},
+        {"spele.sag.~" + dead + ".0", false},  // an earlier version's: left alone
+        {"a.sag.~" + dead + ".commit", false},
+        {".tuvolk~spele.sag." + dead + ".0", false},  // not quite the shape of ours
+        {".tuvolk~." + dead + ".0.new", false},
+        {".tuvolk~spele.sag.x.0.new", false},
+        {"tuvolk~spele.sag." + dead + ".0.new", false},
     };
     for (const Case& c : cases) writeFile(t.path() / c.name, "x");
     int expected = 0;
@@ -280,48 +362,191 @@ TEST(Files, CopyFileReplacesTheTarget) {
     EXPECT_EQ(namesIn(t.path()), (std::set<std::string>{"spele.sag", "mana.sag"}));
 }
 
-// A killed run's rename list: a whole one is carried out, a cut one was never in force; a list
-// is data like any other, so only this program's own renames inside the folder are done.
+// A killed run's rename list: a whole one is carried out, also when another process has the
+// run's id by now; a cut one was never in force, nor one longer than a list can be (dropped
+// unread); while its owner holds its lock, a list is left alone.
 TEST(Files, RenameListsOfAKilledRun) {
-    TempDir t, outside;
-    const std::string dead = std::to_string(endedProcess());
-    const std::string other = std::to_string(endedProcess());
+    TempDir t;
     const fs::path dir = t.path();
-    auto list = [&](const std::string& name, const std::vector<std::pair<fs::path, fs::path>>& renames, bool whole) {
-        std::string text;
-        for (const auto& [temp, target] : renames) text += temp.string() + "\t" + target.string() + "\n";
-        if (whole) text += "end\n";
-        writeFile(dir / name, text);
+    const std::string dead = std::to_string(endedProcess());
+    Child other;  // a program of another kind under the id of the killed run
+    enum Shape { whole, cut, glued, overlong, sparse };
+    struct Case {
+        const char* what;
+        std::string owner;
+        Shape shape;
+        bool done;
     };
-    // Whole: the first rename happened before the kill, the second is still to do.
-    writeFile(dir / "a.sag", "new a");
-    writeFile(dir / "Sub/b.dat", "old b");
-    writeFile(dir / ("Sub/b.dat.~" + dead + ".2"), "new b");
-    list("a.sag.~" + dead + ".commit",
-         {{dir / ("a.sag.~" + dead + ".1"), dir / "a.sag"}, {dir / ("Sub/b.dat.~" + dead + ".2"), dir / "Sub/b.dat"}}, true);
-    // Cut short: nothing of it is done, its new file goes.
-    writeFile(dir / "c.dat", "old c");
-    writeFile(dir / ("c.dat.~" + dead + ".5"), "new c");
-    list("c.dat.~" + dead + ".commit", {{dir / ("c.dat.~" + dead + ".5"), dir / "c.dat"}}, false);
-    // Hostile: a target outside the folder, a file not named as this program names its own, a
-    // new file of another process, a relative path.
-    writeFile(outside.path() / "victim", "safe");
-    writeFile(outside.path() / ("victim.~" + other + ".1"), "evil");
-    writeFile(dir / "evil", "evil");
-    writeFile(dir / "d.dat", "old d");
-    writeFile(dir / ("d.dat.~" + other + ".1"), "evil");
-    list("e.dat.~" + other + ".commit",
-         {{outside.path() / ("victim.~" + other + ".1"), outside.path() / "victim"},
-          {dir / "evil", dir / "d.dat"},
-          {dir / ("d.dat.~" + dead + ".1"), dir / "d.dat"},
-          {fs::path("evil"), fs::path("../victim")}},
-         true);
-
+    const Case cases[] = {
+        {"owner ended", dead, whole, true},
+        {"owner's id now a running process", std::to_string(::getppid()), whole, true},
+        {"owner's id now a started program", other.id(), whole, true},
+        {"cut short", dead, cut, false},
+        {"its last line cut into the end", dead, glued, false},
+        {"longer than a list can be", dead, overlong, false},
+        {"1 GiB of holes", dead, sparse, false},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        // The first rename happened before the kill, the second is still to do.
+        const std::string a = "a" + std::to_string(i) + ".sag", b = "b" + std::to_string(i) + ".dat";
+        writeFile(dir / a, "new a");
+        writeFile(dir / "Sub" / b, "old b");
+        writeFile(dir / "Sub" / newFile(b, c.owner, 2), "new b");
+        std::string text = "1\t" + a + "\n2\tSub/" + b + (c.shape == glued ? "" : "\n");
+        if (c.shape == overlong)
+            while (text.size() <= 64 * 1024) text += "2\tSub/" + b + "\n";
+        if (c.shape != cut) text += "end\n";
+        const fs::path list = dir / listFile(a, c.owner);
+        writeFile(list, c.shape == sparse ? "" : text);
+        if (c.shape == sparse) {  // the whole list at the end of 1 GiB that takes no disk
+            const int fd = ::open(list.c_str(), O_WRONLY);
+            EXPECT_EQ(::pwrite(fd, text.data(), text.size(), (off_t{1} << 30) - static_cast<off_t>(text.size())),
+                      static_cast<ssize_t>(text.size()));
+            ::close(fd);
+        }
+    }
     platform::removeStaleTemporaries(dir);
-    EXPECT_EQ(readFile(dir / "a.sag"), "new a");
-    EXPECT_EQ(readFile(dir / "Sub/b.dat"), "new b");
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(readFile(dir / "Sub" / ("b" + std::to_string(i) + ".dat")), cases[i].done ? "new b" : "old b")
+            << cases[i].what;
+    std::set<std::string> names{"Sub"};
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        names.insert("a" + std::to_string(i) + ".sag");
+        names.insert("Sub/b" + std::to_string(i) + ".dat");
+    }
+    EXPECT_EQ(namesIn(dir), names);
+
+    // A game in the middle of a save holds its lock: its list is its own business until it ends.
+    Child saving(dir);
+    writeFile(dir / "c.dat", "old c");
+    writeFile(dir / newFile("c.dat", saving.id(), 4), "new c");
+    writeFile(dir / listFile("c.dat", saving.id()), "4\tc.dat\nend\n");
+    platform::removeStaleTemporaries(dir);
     EXPECT_EQ(readFile(dir / "c.dat"), "old c");
-    EXPECT_EQ(readFile(outside.path() / "victim"), "safe");
-    EXPECT_EQ(readFile(dir / "d.dat"), "old d");
-    EXPECT_EQ(namesIn(dir), (std::set<std::string>{"a.sag", "Sub", "Sub/b.dat", "c.dat", "evil", "d.dat"}));
+    EXPECT_TRUE(fs::exists(dir / listFile("c.dat", saving.id())));
+    saving.kill();  // the kernel frees its lock
+    platform::removeStaleTemporaries(dir);
+    EXPECT_EQ(readFile(dir / "c.dat"), "new c");
+    EXPECT_FALSE(fs::exists(dir / listFile("c.dat", saving.id())));
+}
+
+// A rename list is a file in a data folder like any other, and a world may bring one: it is
+// carried out only when every rename in it is one this program makes (its own new file of INI
+// text, beside a target of INI text or none yet, in the folder); else none of it is done and
+// no file but this program's own changes.
+TEST(Files, RenameListOnlyOfThisProgramsOwnRenames) {
+    const std::string owner = std::to_string(endedProcess());
+    const std::string ini = "[a]\r\nk=new\r\n";
+    // Each case makes its files and gives the path its line names and the file that is replaced
+    // when the list is carried out.
+    using Make = std::function<std::pair<std::string, std::string>(const fs::path& dir, const fs::path& outside)>;
+    auto plain = [&](const std::string& path, const std::string& old, fs::perms newPerms = fs::perms::owner_read | fs::perms::owner_write) {
+        return [=](const fs::path& dir, const fs::path&) {
+            const fs::path target = dir / path;
+            if (!old.empty()) writeFile(target, old);
+            writeFile(target.parent_path() / newFile(target.filename().string(), owner, 7), ini);
+            fs::permissions(target.parent_path() / newFile(target.filename().string(), owner, 7), newPerms);
+            return std::pair{path, path};
+        };
+    };
+    struct Case {
+        const char* what;
+        Make make;
+        bool done;
+    };
+    const Case cases[] = {
+        {"an INI file in a folder below", plain("Sub/x.dat", "[a]\r\nk=old\r\n"), true},
+        {"a new INI file", plain("jauns.dat", ""), true},
+        {"the settings, which a step may write", plain("config.tvk", "[uzstaad]\r\nVlas=100\r\n"), true},
+        {"through a folder link that stays inside",
+         [&](const fs::path& dir, const fs::path& outside) {
+             fs::create_directories(dir / "Sub");
+             fs::create_directory_symlink("Sub", dir / "iekša");
+             plain("Sub/x.dat", "[a]\r\nk=old\r\n")(dir, outside);
+             return std::pair<std::string, std::string>{"iekša/x.dat", "Sub/x.dat"};
+         },
+         true},
+        {"a program", plain("Tuvolk", std::string("\x7f" "ELF\2\1\1\0\0", 9)), false},
+        {"a script", [&](const fs::path& dir, const fs::path& outside) {
+             auto made = plain("stopsnd", "echo\n")(dir, outside);
+             fs::permissions(dir / "stopsnd", fs::perms::owner_all);
+             return made;
+         }, false},
+        {"a new file that can be run", plain("x.dat", "[a]\r\nk=old\r\n", fs::perms::owner_all), false},
+        {"a picture", plain("bilde", std::string("BM\x3e\0\0\0", 6)), false},
+        {"a picture by its name", plain("s.bmp", ""), false},
+        {"a sound by its name", plain("kl.wav", "RIFF"), false},
+        {"a batch file by its name", plain("stopsnd.bat", ""), false},
+        {"a file outside", plain("../" + std::string("%OUT%") + "/victim", ""), false},
+        {"through a folder link that leads outside",
+         [&](const fs::path& dir, const fs::path& outside) {
+             fs::create_directory_symlink(outside, dir / "out");
+             return std::pair<std::string, std::string>{"out/victim", ""};
+         },
+         false},
+        {"a target that is a link",
+         [&](const fs::path& dir, const fs::path& outside) {
+             fs::create_symlink(outside / "victim", dir / "x.dat");
+             writeFile(dir / newFile("x.dat", owner, 7), ini);
+             return std::pair<std::string, std::string>{"x.dat", ""};
+         },
+         false},
+        {"a new file that is a link",
+         [&](const fs::path& dir, const fs::path& outside) {
+             writeFile(dir / "x.dat", "[a]\r\nk=old\r\n");
+             fs::create_symlink(outside / "victim", dir / newFile("x.dat", owner, 7));
+             return std::pair<std::string, std::string>{"x.dat", ""};
+         },
+         false},
+        {"a new file that is a pipe",
+         [&](const fs::path& dir, const fs::path&) {
+             writeFile(dir / "x.dat", "[a]\r\nk=old\r\n");
+             ::mkfifo((dir / newFile("x.dat", owner, 7)).c_str(), 0600);
+             return std::pair<std::string, std::string>{"x.dat", ""};
+         },
+         false},
+        {"an absolute path",
+         [&](const fs::path& dir, const fs::path& outside) {
+             plain("x.dat", "[a]\r\nk=old\r\n")(dir, outside);
+             return std::pair<std::string, std::string>{(dir / "x.dat").string(), ""};
+         },
+         false},
+        {"one of this program's own files", plain(newFile("x.dat", owner, 1), "[a]\r\nk=old\r\n"), false},
+    };
+    for (const Case& c : cases) {
+        TempDir t, outside;
+        const fs::path dir = t.path();
+        writeFile(outside.path() / "victim", "safe");
+        writeFile(dir / "labs.dat", "[a]\r\nk=old\r\n");
+        writeFile(dir / newFile("labs.dat", owner, 6), ini);
+        auto [path, replaced] = c.make(dir, outside.path());
+        const std::string out = "%OUT%";
+        if (const auto at = path.find(out); at != std::string::npos) path.replace(at, out.size(), outside.path().filename().string());
+        const std::map<std::string, std::string> before = [&] {
+            std::map<std::string, std::string> files;
+            for (const auto& e : fs::recursive_directory_iterator(dir))
+                if (e.is_regular_file() && !e.is_symlink() && e.path().filename().string().rfind(".tuvolk~", 0) != 0)
+                    files[fs::relative(e.path(), dir).string()] = readFile(e.path());
+            return files;
+        }();
+        writeFile(dir / listFile("labs.dat", owner), "6\tlabs.dat\n7\t" + path + "\nend\n");
+
+        platform::removeStaleTemporaries(dir);
+        EXPECT_EQ(readFile(outside.path() / "victim"), "safe") << c.what;
+        EXPECT_EQ(namesIn(outside.path()), std::set<std::string>{"victim"}) << c.what;
+        EXPECT_EQ(readFile(dir / "labs.dat"), c.done ? ini : "[a]\r\nk=old\r\n") << c.what;
+        for (const auto& [name, content] : before) {
+            const bool changed = c.done && (name == "labs.dat" || name == replaced);
+            EXPECT_EQ(readFile(dir / name) == content, !changed) << c.what << ": " << name;
+        }
+        if (c.done) {
+            EXPECT_EQ(readFile(dir / replaced), ini) << c.what;
+        }
+        for (const auto& e : fs::recursive_directory_iterator(dir)) {  // links and pipes are no new files of ours
+            if (e.is_regular_file() && !e.is_symlink()) {
+                EXPECT_NE(e.path().filename().string().rfind(".tuvolk~", 0), 0u) << c.what << ": " << e.path();
+            }
+        }
+    }
 }

@@ -322,13 +322,17 @@ int check(const fs::path& dir, const fs::path& pristineDir) {
     int temporaries = 0, lists = 0;
     for (const auto& e : fs::recursive_directory_iterator(dir)) {
         const std::string n = e.path().filename().string();
-        if (n.find(".~") == std::string::npos) continue;
-        ++(n.size() > 7 && n.compare(n.size() - 7, 7, ".commit") == 0 ? lists : temporaries);
+        if (n.rfind(".tuvolk~", 0) != 0) continue;
+        auto endsWith = [&n](std::string_view end) {
+            return n.size() > end.size() && n.compare(n.size() - end.size(), end.size(), end) == 0;
+        };
+        if (endsWith(".renames")) ++lists;
+        else if (endsWith(".new")) ++temporaries;
     }
     platform::removeStaleTemporaries(dir);
     std::printf("left by the kill: %d new file(s), %d rename list(s)\n", temporaries, lists);
     for (const auto& e : fs::recursive_directory_iterator(dir))
-        if (e.path().filename().string().find(".~") != std::string::npos)
+        if (e.path().filename().string().rfind(".tuvolk~", 0) == 0)
             fault("left after the start-up's tidying: " + e.path().filename().string());
 
     World now = read(dir);
