@@ -4,12 +4,13 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cstdio>
 
 namespace forms {
 
 namespace {
-constexpr long long kDoubleClickMs = 500;
+constexpr int kDoubleClickSlop = 2 * TwipsPerPixel;  // how far the second press may lie off the first
 
 void eraseOne(std::vector<Control*>& v, Control* c) {
     auto it = std::find(v.begin(), v.end(), c);
@@ -22,10 +23,12 @@ void eraseOne(std::vector<Control*>& v, Control* c) {
 Control::Control(Form& owner, std::string name, int index)
     : Name(std::move(name)), Index(index), owner_(&owner) {
     owner.controls_.push_back(this);
+    owner.tabOrder_.push_back(this);
 }
 
 Control::~Control() {
     eraseOne(owner_->controls_, this);
+    eraseOne(owner_->tabOrder_, this);
     if (owner_->focused_ == this) owner_->focused_ = nullptr;
 }
 
@@ -262,6 +265,36 @@ Control* Form::findControl(std::string_view name, int index) const {
     return nullptr;
 }
 
+namespace {
+
+bool takesFocus(const Control& c) { return c.kind() == ControlKind::TextBox || c.kind() == ControlKind::CommandButton; }
+
+// Shown and enabled within its form; a hidden form keeps its focus for when it shows again.
+bool canKeepFocus(const Control& c) {
+    if (!c.Enabled) return false;
+    for (const Control* k = &c; k; k = k->Container)
+        if (!k->Visible) return false;
+    return true;
+}
+
+}  // namespace
+
+void Form::settleFocus() {
+    if (!focused_ || canKeepFocus(*focused_)) return;
+    // Nothing may hold the keyboard unseen: the next control in tab order that can take it
+    // does, as in the toolkit, and the form's own key handlers stay out while a control has it.
+    const std::size_t n = tabOrder_.size();
+    const std::size_t at = static_cast<std::size_t>(std::find(tabOrder_.begin(), tabOrder_.end(), focused_) - tabOrder_.begin());
+    focused_ = nullptr;
+    for (std::size_t i = 1; i <= n; ++i) {
+        Control* c = tabOrder_[(at + i) % n];
+        if (takesFocus(*c) && canKeepFocus(*c)) {
+            focused_ = c;
+            return;
+        }
+    }
+}
+
 Control* controlAt(const Form& form, int x, int y) { return controlAt(form, nullptr, x, y); }
 
 Control* controlAt(const Form& form, const Control* container, int x, int y) {
@@ -297,6 +330,7 @@ void Application::reset(std::unique_ptr<Backend> backend) {
     // Drop forms without their closing events: a fresh process, as far as tests can tell.
     captureForm_ = nullptr;
     captureControl_ = nullptr;
+    captureDouble_ = false;
     lastClickControl_ = nullptr;
     lastClickForm_ = nullptr;
     active_ = nullptr;
@@ -424,6 +458,12 @@ void Application::activate(Form& f) {
     f.Form_Activate();
 }
 
+Form* Application::frontShown() const {
+    for (auto it = zorder_.rbegin(); it != zorder_.rend(); ++it)
+        if ((*it)->Visible) return *it;
+    return nullptr;
+}
+
 Form* Application::formAt(int x, int y) const {
     for (auto it = zorder_.rbegin(); it != zorder_.rend(); ++it) {
         Form* f = *it;
@@ -444,7 +484,10 @@ void Application::dispatch(const std::function<void()>& work) {
         handleError(e.what());
     }
     --dispatchDepth_;
-    if (dispatchDepth_ == 0) freeUnloaded();
+    if (dispatchDepth_ == 0) {
+        freeUnloaded();
+        for (auto& e : forms_) e.form->settleFocus();
+    }
 }
 
 void Application::handleError(const std::string& message) {
@@ -489,6 +532,9 @@ void Application::routeMouse(int kind, int button, int x, int y, int shift) {
         ctl = controlAt(*form, x - form->Left, y - form->Top);
     }
     if (kind == kDown) {
+        // A press on the active form that was put behind another shown one brings it forward as
+        // an activation, with its activation step: the background's puts the world view back.
+        if (active_ == form && frontShown() != form) active_ = nullptr;
         activate(*form);
         // The activation may have unloaded or hidden what was under the point.
         if (!find(std::type_index(typeid(*form))) ) return;
@@ -507,14 +553,31 @@ void Application::routeMouse(int kind, int button, int x, int y, int shift) {
         return;
     }
     if (kind == kDown) {
-        long long t = now();
-        bool dbl = t - lastClickAt_ <= kDoubleClickMs && lastClickForm_ == form && lastClickControl_ == ctl;
-        lastClickAt_ = dbl ? -1000000 : t;
+        // The bar of a scrolling text box pages at every press, however quick.
+        if (ctl && ctl->kind() == ControlKind::TextBox && scrollBarPress(static_cast<TextBox&>(*ctl), fx, fy)) {
+            lastClickAt_ = -1000000;
+            return;
+        }
+        // A second press of the same button soon after, at about the same place on the same
+        // target, is a double click: it gives DblClick in place of the press, and its release
+        // no Click. A button takes each press as a press.
+        const long long t = now();
+        const bool dbl = t - lastClickAt_ < backend_->doubleClickMs() && lastClickForm_ == form && lastClickControl_ == ctl &&
+                         lastClickButton_ == button && std::abs(x - lastClickX_) <= kDoubleClickSlop &&
+                         std::abs(y - lastClickY_) <= kDoubleClickSlop &&
+                         !(ctl && ctl->kind() == ControlKind::CommandButton);
+        lastClickAt_ = dbl ? -1000000 : t;  // a third press starts a new click
         lastClickForm_ = form;
         lastClickControl_ = ctl;
-        // A second press soon after on a target that takes double clicks is a double click.
-        if (dbl && ctl && ctl->DblClick) { ctl->DblClick(); return; }
-        if (ctl && ctl->kind() == ControlKind::TextBox && scrollBarPress(static_cast<TextBox&>(*ctl), fx, fy)) return;
+        lastClickButton_ = button;
+        lastClickX_ = x;
+        lastClickY_ = y;
+        captureDouble_ = dbl;
+        if (dbl) {
+            if (ctl) { if (ctl->DblClick) ctl->DblClick(); }
+            else form->Form_DblClick();
+            return;
+        }
         if (ctl) { if (ctl->MouseDown) ctl->MouseDown(button, shift, fx, fy); }
         else form->Form_MouseDown(button, shift, fx, fy);
         return;
@@ -522,13 +585,15 @@ void Application::routeMouse(int kind, int button, int x, int y, int shift) {
     // Release: to the pressed target, then its click when the point is still on it.
     captureForm_ = nullptr;
     captureControl_ = nullptr;
+    const bool afterDouble = captureDouble_;
+    captureDouble_ = false;
     bool stillOn;
     if (ctl) {
-        stillOn = lx >= 0 && ly >= 0 && lx < ctl->Width && ly < ctl->Height;
+        stillOn = lx >= 0 && ly >= 0 && lx < ctl->Width && ly < ctl->Height && !afterDouble;
         if (ctl->MouseUp) ctl->MouseUp(button, shift, fx, fy);
         if (stillOn && ctl->Click) ctl->Click();
     } else {
-        stillOn = lx >= 0 && ly >= 0 && lx < form->Width && ly < form->Height;
+        stillOn = lx >= 0 && ly >= 0 && lx < form->Width && ly < form->Height && !afterDouble;
         form->Form_MouseUp(button, shift, fx, fy);
         if (stillOn && find(std::type_index(typeid(*form)))) form->Form_Click();
     }
@@ -552,10 +617,9 @@ void Application::routeKey(int kind, int& code, int shift) {
     // Keys go to the form the player sees in front. All forms share one host window, so a
     // form that was activated and then put behind another (the background under the world
     // view) must not keep the keyboard.
-    Form* form = nullptr;
-    for (auto it = zorder_.rbegin(); it != zorder_.rend(); ++it)
-        if ((*it)->Visible) { form = *it; break; }
+    Form* form = frontShown();
     if (!form) return;
+    form->settleFocus();
     Control* ctl = form->focused_;
     if (ctl && (!ctl->shownOnScreen() || !ctl->Enabled)) ctl = nullptr;
     // With key preview the form sees the key first and may swallow it (code 0).

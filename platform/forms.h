@@ -291,6 +291,8 @@ public:
     // Back to front.
     const std::vector<Control*>& controls() const { return controls_; }
     Control* findControl(std::string_view name, int index = -1) const;
+    // When the focused control is hidden or disabled, the focus passes on in tab order
+    // (creation order) to the next shown, enabled text box or button, as each event ends.
     Control* focused() const { return focused_; }
 
 private:
@@ -298,8 +300,10 @@ private:
     friend class Timer;
     friend class Application;
     std::vector<Control*> controls_;
+    std::vector<Control*> tabOrder_;
     std::vector<Timer*> timers_;
     Control* focused_ = nullptr;
+    void settleFocus();
 };
 
 // A run-time error that the game does not trap: the program shows it and ends.
@@ -340,6 +344,12 @@ public:
     }
     template <class F>
     bool isLoaded() const { return findConst(typeid(F)) != nullptr; }
+    // The instance when it is loaded, else nullptr: a read that never creates the form.
+    template <class F>
+    F* loaded() {
+        Form* f = find(typeid(F));
+        return f ? static_cast<F*>(f) : nullptr;
+    }
     // Runs the closing events; false when a handler cancelled. The instance is freed once the
     // running event completes, and the next touch creates the form afresh.
     bool unload(Form& form, int mode = vbFormCode);
@@ -413,6 +423,7 @@ private:
     void fireDueTimers();
     long long nextDeadline() const;
     Form* formAt(int x, int y) const;
+    Form* frontShown() const;  // the front-most visible form, or nullptr
 
     Application();
     ~Application();
@@ -435,9 +446,11 @@ private:
     // Mouse capture: the target of the press until the release.
     Form* captureForm_ = nullptr;
     Control* captureControl_ = nullptr;
+    bool captureDouble_ = false;  // the press was a double click's second: no Click at release
     Control* lastClickControl_ = nullptr;
     Form* lastClickForm_ = nullptr;
     long long lastClickAt_ = -1000000;
+    int lastClickButton_ = 0, lastClickX_ = 0, lastClickY_ = 0;
     int dispatchDepth_ = 0;
     bool needsRedraw_ = true;
     std::unique_ptr<ScreenState> shown_;    // as last presented
@@ -451,6 +464,10 @@ private:
 // The one instance of a form class, created (and loaded) on first touch.
 template <class F>
 F& the() { return Application::instance().form<F>(); }
+
+// The instance when it is loaded, else nullptr; for reads that must not create the form.
+template <class F>
+F* loaded() { return Application::instance().loaded<F>(); }
 
 template <class F>
 bool Unload(int mode = vbFormCode) { return Application::instance().unload<F>(mode); }

@@ -34,6 +34,8 @@ public:
     virtual int timerFloorMs() const { return 0; }
     // The display's refresh period: at most one present per period (0: no limit).
     virtual int framePeriodMs() const { return 0; }
+    // How soon a second press must follow the first to make a double click (0: never).
+    virtual int doubleClickMs() const { return 500; }
 };
 
 // What the screen shows, written out flat so that two states compare exactly: everything the

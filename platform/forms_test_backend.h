@@ -16,6 +16,7 @@ public:
     void present(Application&) override { ++presents; }
     int timerFloorMs() const override { return timerFloor; }
     int framePeriodMs() const override { return framePeriod; }
+    int doubleClickMs() const override { return doubleClickTime; }
     void setNow(long long ms) { now_ = ms; }
     // A close request from outside, waiting as in the host's queue until the next wait.
     void postCloseRequest() { closePending_ = true; }
@@ -37,6 +38,9 @@ public:
     int timerFloor = 0;
     int framePeriod = 0;
     int presents = 0;  // screens presented
+    // The player's double-click time. The clock stands still between a test's presses, so a
+    // test whose presses are each a click of its own sets 0.
+    int doubleClickTime = 500;
 
 private:
     long long now_ = 0;

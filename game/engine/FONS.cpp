@@ -82,7 +82,7 @@ void FONS::Form_Load() {
 
 void FONS::Form_Activate() {
     // The world view is about to come back over an open bag with these hands.
-    if (forms::Application::instance().isLoaded<soma>()) the<soma>().leaveBeforeTheKeptHandsAreUsed();
+    if (soma* bag = forms::loaded<soma>()) bag->leaveBeforeTheKeptHandsAreUsed();
     measureScreen();
     placeWorldView();
 }
@@ -107,7 +107,7 @@ void FONS::hostWindowClosed() {
         // Leaving the screens and the world view's closing saves reach the disk as one change,
         // before the background's closing runs the stop-sound batch file.
         IniBatch oneChange;
-        if (app.isLoaded<SKATS>()) forms::the<SKATS>().leaveScreensForExit();
+        if (SKATS* view = forms::loaded<SKATS>()) view->leaveScreensForExit();
         if (!forms::Unload<SKATS>(forms::vbFormControlMenu)) return;
     }
     if (!forms::Unload<FONS>(forms::vbFormControlMenu)) return;

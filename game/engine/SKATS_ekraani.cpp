@@ -70,12 +70,10 @@ void SKATS::openFight(bool fromField) {
 }
 
 void SKATS::leaveScreensForExit() {
-    auto& app = forms::Application::instance();
-    if (app.isLoaded<Tirgus>() && forms::the<Tirgus>().Visible) {
-        Tirgus& t = forms::the<Tirgus>();
-        if (t.Neh.Visible && t.purchaseOpen()) t.Neh_Click();
-        t.Atpakalj_Click();
+    if (Tirgus* t = forms::loaded<Tirgus>(); t && t->Visible) {
+        if (t->Neh.Visible && t->purchaseOpen()) t->Neh_Click();
+        t->Atpakalj_Click();
     }
-    if (app.isLoaded<Kaste>() && forms::the<Kaste>().Visible) forms::the<Kaste>().Atpakalj_Click();
-    if (app.isLoaded<soma>()) forms::the<soma>().leaveBeforeTheKeptHandsAreUsed();
+    if (Kaste* k = forms::loaded<Kaste>(); k && k->Visible) k->Atpakalj_Click();
+    if (soma* bag = forms::loaded<soma>()) bag->leaveBeforeTheKeptHandsAreUsed();
 }

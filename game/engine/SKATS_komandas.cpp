@@ -38,8 +38,7 @@ void SKATS::kom_zin() {
     std::string shown = pamati::ConvertDigraphs(message);
     Info.Caption = shown;
     showPanel(textCharacters(message));  // measured before conversion
-    auto& app = forms::Application::instance();
-    if (app.isLoaded<soma>() && forms::the<soma>().Visible) forms::the<soma>().Tinfo.Caption = shown;
+    if (soma* bag = forms::loaded<soma>(); bag && bag->Visible) bag->Tinfo.Caption = shown;
 }
 
 void SKATS::kom_skana() {

@@ -163,8 +163,7 @@ void soma::leave() {
 
 void soma::leaveBeforeTheKeptHandsAreUsed() {
     if (!Visible) return;
-    auto& app = forms::Application::instance();
-    if (app.isLoaded<KARS>() && forms::the<KARS>().Visible) {
+    if (const KARS* fight = forms::loaded<KARS>(); fight && fight->Visible) {
         keepHands();  // the fight has the turn; it takes the bag's hands when the bag is left
         return;
     }

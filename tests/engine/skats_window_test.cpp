@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <thread>
 
@@ -369,6 +370,109 @@ TEST_F(SkatsWindow, F1StartsTheHerosConversationFromItsRootEachTime) {
     app.keyUp(forms::vbKeyF1);
     EXPECT_EQ(s.dialogueNode, "");
     EXPECT_EQ(s.Info.Caption, "Kas es esmu?");
+}
+
+// A double click on a reply line answers once: the second press is a double click, no click.
+TEST_F(SkatsWindow, ADoubleClickOnAReplyLineAnswersOneNode) {
+    dialogues = "[Vilp]\nsaka=Kas es esmu?\nteica=Varonis\nizva=2\n"
+                "saka2=Tieshaam\nteica2=Nu labi\nizva2=3\nsaka3=Beigas\n";
+    SKATS& s = startGame();
+    app.keyUp(forms::vbKeyF1);
+    clickOn(s, s.teic1);
+    clickOn(s, s.teic1);
+    EXPECT_EQ(s.Info.Caption, "Tiešām");
+    EXPECT_EQ(s.teic1.Caption, "Nu labi");
+}
+
+// While the panel asks "Beigt spehli?..." the Save button that had the keyboard is hidden; the
+// keyboard passes to Yes, so the window's keys stay quiet until the panel closes.
+TEST_F(SkatsWindow, AtTheEndQuestionTheWindowsKeysDoNotAct) {
+    dialogues = "[Vilp]\nsaka=Kas es esmu?\nteica=Varonis\n";
+    SKATS& s = startGame();
+    askForName(s, "manaspele");
+    clickOn(s, s.kaajaunu);
+    ASSERT_EQ(s.jaanee.Caption, "Beigt spehli?...");
+    EXPECT_EQ(s.focused(), &s.jaa);
+    forms::testBackend().typeKey(forms::vbKeyF1, 0);
+    forms::testBackend().typeText("sizs/");
+    forms::testBackend().typeKey(forms::vbKeyEscape, forms::vbKeyEscape);
+    EXPECT_FALSE(the<soma>().Visible);
+    EXPECT_FALSE(s.burblis.Visible);
+    EXPECT_NE(pamati::talkPartner, "Vilp");
+    EXPECT_TRUE(s.jaanee.Visible);
+    EXPECT_EQ(s.jaanee.Caption, "Beigt spehli?...");
+    EXPECT_FALSE(app.ended());
+
+    clickOn(s, s.nee);
+    app.keyPress('s');
+    EXPECT_TRUE(the<soma>().Visible);
+}
+
+// ---------------------------------------------------------------- the background
+
+// Wherever and however often the player clicks the background, at any moment of play, the
+// world view comes back in front of it and goes on taking keys and clicks.
+TEST_F(SkatsWindow, ClicksOnTheBackgroundLeaveTheWorldViewInFront) {
+    struct Moment {
+        const char* what;
+        std::function<void(SKATS&)> reach;
+    };
+    const Moment moments[] = {
+        {"right after start-up", [](SKATS&) {}},
+        {"after a view switch",
+         [this](SKATS&) {
+             pamati::requestedView = "mezs";
+             app.dispatch([] { the<SKATS>().uzskats(); });
+         }},
+        {"after closing the bag",
+         [this](SKATS&) {
+             app.keyPress('s');
+             app.keyPress(' ');
+             ASSERT_FALSE(the<soma>().Visible);
+         }},
+        {"with a message showing",
+         [this](SKATS& s) {
+             app.click(forms::vbLeftButton, s.Left + 1000, s.Top + 4000);
+             ASSERT_TRUE(s.paklaji.Visible);
+         }},
+    };
+    auto frontForm = [this]() -> const forms::Form* {
+        for (auto it = app.zOrder().rbegin(); it != app.zOrder().rend(); ++it)
+            if ((*it)->Visible) return *it;
+        return nullptr;
+    };
+    for (const Moment& m : moments) {
+        SCOPED_TRACE(m.what);
+        freshWorld();
+        SKATS& s = startGame();
+        FONS& f = the<FONS>();
+        app.dispatch([] { the<FONS>().Show(); });  // as the program starts
+        m.reach(s);
+        const struct { const char* where; int x, y; } spots[] = {
+            {"left hand", f.Left + f.rokaKreisah.Left + 100, f.Top + f.rokaKreisah.Top + 100},
+            {"right hand", f.Left + f.rokaLabah.Left + 3000, f.Top + f.rokaLabah.Top + 100},
+            {"top strip", f.Left + 6000, f.Top + 100},
+            {"bottom corner", f.Left + 60, f.Top + f.Height - 60},
+        };
+        for (const auto& spot : spots) {
+            SCOPED_TRACE(spot.where);
+            ASSERT_EQ(forms::BackendAccess::formAt(app, spot.x, spot.y), &f);
+            for (int i = 0; i < 3; ++i) {  // a click, a double click's second, a click again
+                app.click(forms::vbLeftButton, spot.x, spot.y);
+                EXPECT_EQ(frontForm(), &s);
+                EXPECT_EQ(s.Left, f.Left);
+                EXPECT_EQ(s.Top, f.Top + 200);
+            }
+        }
+        // Still playable: the keys and a field's click reach the world view.
+        app.keyPress('s');
+        EXPECT_TRUE(the<soma>().Visible);
+        app.keyPress(' ');
+        app.click(forms::vbLeftButton, s.Left + 1000, s.Top + 4001);
+        EXPECT_EQ(s.clickX, 1000);
+        EXPECT_EQ(s.clickY, 4001);
+        EXPECT_FALSE(app.ended());
+    }
 }
 
 // ---------------------------------------------------------------- closing

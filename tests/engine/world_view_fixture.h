@@ -27,11 +27,9 @@ protected:
     // The screen the world view has up in front of it: "Kaste <section> <kind>", "Tirgus <trader>",
     // "KARS <opponent>", or "" when none is shown.
     static std::string openedScreen() {
-        auto& app = forms::Application::instance();
-        if (app.isLoaded<Kaste>() && forms::the<Kaste>().Visible)
-            return "Kaste " + forms::the<Kaste>().Kas.Caption + " " + forms::the<Kaste>().Kas.Tag;
-        if (app.isLoaded<Tirgus>() && forms::the<Tirgus>().Visible) return "Tirgus " + forms::the<Tirgus>().Kas.Caption;
-        if (app.isLoaded<KARS>() && forms::the<KARS>().Visible) return "KARS " + pamati::currentOpponent;
+        if (const Kaste* k = forms::loaded<Kaste>(); k && k->Visible) return "Kaste " + k->Kas.Caption + " " + k->Kas.Tag;
+        if (const Tirgus* t = forms::loaded<Tirgus>(); t && t->Visible) return "Tirgus " + t->Kas.Caption;
+        if (const KARS* f = forms::loaded<KARS>(); f && f->Visible) return "KARS " + pamati::currentOpponent;
         return "";
     }
     // Unloads those screens, as their Back or a flight would.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -401,4 +402,168 @@ TEST_F(FormsTest, KeysGoToTheFormInFrontEvenWhenAnotherWasActivatedLast) {
     EXPECT_EQ(the<Front>().keys, (std::vector<int>{'s'}));
     EXPECT_TRUE(the<Back>().keys.empty());
 }
+}  // namespace
+
+namespace {
+
+// A press on the active form that was put behind another runs its activation again: here, as
+// with the game's background, that puts the other form back in front, click after click.
+TEST_F(FormsTest, EveryPressOnAnActiveFormBehindAnotherActivatesItAgain) {
+    int activations = 0;
+    struct Counting : Back {
+        int* count = nullptr;
+        void Form_Activate() override { ++*count; Back::Form_Activate(); }
+    };
+    the<Front>().Show();
+    Counting& back = the<Counting>();
+    back.count = &activations;
+    back.Show();
+    ASSERT_EQ(activations, 1);
+    ASSERT_EQ(app.activeForm(), &back);
+    for (int i = 1; i <= 3; ++i) {
+        testBackend().advance(1000);  // clicks of their own
+        app.click(vbLeftButton, 3000, 100);  // the strip of the back form above the front one
+        EXPECT_EQ(activations, 1 + i);
+        EXPECT_EQ(app.zOrder().back(), &the<Front>());
+    }
+    // Showing it again is no activation: only a press brings it forward as one.
+    back.Show();
+    EXPECT_EQ(activations, 4);
+}
+
+// A double click is one Click and then DblClick, on controls and forms alike; the second press
+// is no press and its release no click. A button takes every press as a press.
+struct Clicks : Form {
+    Label line{*this, "line"};
+    Label plain{*this, "plain"};
+    CommandButton button{*this, "button"};
+    std::vector<std::string> got;
+    Clicks() : Form("Clicks") {
+        Width = 9000; Height = 3000;
+        line.Move(0, 0, 3000, 1000);
+        plain.Move(3000, 0, 3000, 1000);
+        button.Move(6000, 0, 3000, 1000);
+        for (Control* c : {static_cast<Control*>(&line), static_cast<Control*>(&plain), static_cast<Control*>(&button)}) {
+            c->MouseDown = [this, c](int, int, float, float) { got.push_back(c->Name + ".down"); };
+            c->MouseUp = [this, c](int, int, float, float) { got.push_back(c->Name + ".up"); };
+            c->Click = [this, c] { got.push_back(c->Name + ".click"); };
+        }
+        line.DblClick = [this] { got.push_back("line.dbl"); };
+    }
+    void Form_MouseDown(int, int, float, float) override { got.push_back("form.down"); }
+    void Form_MouseUp(int, int, float, float) override { got.push_back("form.up"); }
+    void Form_Click() override { got.push_back("form.click"); }
+    void Form_DblClick() override { got.push_back("form.dbl"); }
+};
+
+TEST_F(FormsTest, ADoubleClickGivesOneClickThenDblClick) {
+    struct Press { int button; int x, y; long long after; };
+    struct Case { const char* what; std::vector<Press> presses; std::vector<std::string> want; };
+    const Case cases[] = {
+        {"on a label", {{vbLeftButton, 500, 500, 0}, {vbLeftButton, 500, 500, 100}},
+         {"line.down", "line.up", "line.click", "line.dbl", "line.up"}},
+        {"on a label without DblClick", {{vbLeftButton, 3500, 500, 0}, {vbLeftButton, 3500, 500, 499}},
+         {"plain.down", "plain.up", "plain.click", "plain.up"}},
+        {"on the form", {{vbRightButton, 500, 2000, 0}, {vbRightButton, 510, 2010, 0}},
+         {"form.down", "form.up", "form.click", "form.dbl", "form.up"}},
+        {"three quick presses: the third is a click again",
+         {{vbLeftButton, 500, 500, 0}, {vbLeftButton, 500, 500, 0}, {vbLeftButton, 500, 500, 0}},
+         {"line.down", "line.up", "line.click", "line.dbl", "line.up", "line.down", "line.up", "line.click"}},
+        {"a button takes each press", {{vbLeftButton, 6500, 500, 0}, {vbLeftButton, 6500, 500, 0}},
+         {"button.down", "button.up", "button.click", "button.down", "button.up", "button.click"}},
+        {"too slow", {{vbLeftButton, 500, 500, 0}, {vbLeftButton, 500, 500, 500}},
+         {"line.down", "line.up", "line.click", "line.down", "line.up", "line.click"}},
+        {"another button", {{vbLeftButton, 500, 500, 0}, {vbRightButton, 500, 500, 0}},
+         {"line.down", "line.up", "line.click", "line.down", "line.up", "line.click"}},
+        {"too far off", {{vbLeftButton, 500, 2000, 0}, {vbLeftButton, 500 + 3 * TwipsPerPixel, 2000, 0}},
+         {"form.down", "form.up", "form.click", "form.down", "form.up", "form.click"}},
+        {"another control", {{vbLeftButton, 500, 500, 0}, {vbLeftButton, 3500, 500, 0}},
+         {"line.down", "line.up", "line.click", "plain.down", "plain.up", "plain.click"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        app.reset();
+        Clicks& f = the<Clicks>();
+        f.Show();
+        for (const Press& p : c.presses) {
+            testBackend().advance(p.after);
+            app.click(p.button, p.x, p.y);
+        }
+        EXPECT_EQ(f.got, c.want);
+    }
+}
+
+// Hiding or disabling the focused control passes the focus on in tab order to the next shown,
+// enabled text box or button; with none left the form has the keys again.
+struct Panel : Form {
+    TextBox name{*this, "name"};
+    Frame frame{*this, "frame"};
+    CommandButton save{*this, "save"};
+    Label note{*this, "note"};
+    CommandButton yes{*this, "yes"};
+    CommandButton no{*this, "no"};
+    std::vector<int> keys;
+    Panel() : Form("Panel") {
+        Width = 9000; Height = 3000;
+        for (Control* c : {static_cast<Control*>(&save), static_cast<Control*>(&note), static_cast<Control*>(&yes)})
+            c->Container = &frame;
+        frame.Move(0, 1000, 9000, 2000);
+        name.Move(0, 0, 3000, 400);
+        save.Move(0, 0, 3000, 400);
+        note.Move(3000, 0, 3000, 400);
+        yes.Move(6000, 0, 3000, 400);
+        no.Move(0, 600, 3000, 400);
+    }
+    void Form_KeyPress(int& k) override { keys.push_back(k); }
+};
+
+TEST_F(FormsTest, TheFocusPassesOnWhenTheFocusedControlGoes) {
+    struct Case { const char* what; std::function<void(Panel&)> from, change; const char* focus; };
+    const Case cases[] = {
+        {"hidden: the next in tab order", [](Panel& p) { p.save.SetFocus(); }, [](Panel& p) { p.save.Visible = false; }, "yes"},
+        {"disabled", [](Panel& p) { p.save.SetFocus(); }, [](Panel& p) { p.save.Enabled = false; }, "yes"},
+        {"hidden ones are passed over", [](Panel& p) { p.save.SetFocus(); },
+         [](Panel& p) { p.save.Visible = false; p.yes.Visible = false; }, "no"},
+        {"round to the first", [](Panel& p) { p.no.SetFocus(); }, [](Panel& p) { p.no.Visible = false; }, "name"},
+        {"its container hidden", [](Panel& p) { p.yes.SetFocus(); }, [](Panel& p) { p.frame.Visible = false; }, "no"},
+        {"none left", [](Panel& p) { p.name.SetFocus(); },
+         [](Panel& p) { p.name.Visible = false; p.frame.Visible = false; p.no.Enabled = false; }, ""},
+        {"the form hidden keeps it", [](Panel& p) { p.save.SetFocus(); }, [](Panel& p) { p.Hide(); }, "save"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        app.reset();
+        Panel& p = the<Panel>();
+        p.Show();
+        c.from(p);
+        app.dispatch([&] { c.change(p); });  // as a handler does it
+        EXPECT_EQ(p.focused() ? p.focused()->Name : "", c.focus);
+    }
+    // With a control holding the focus and no key preview, the form's keys do not act.
+    app.reset();
+    Panel& p = the<Panel>();
+    p.Show();
+    p.save.SetFocus();
+    p.save.Visible = false;  // outside any handler: settled when the key comes
+    app.keyPress('s');
+    EXPECT_TRUE(p.keys.empty());
+    EXPECT_EQ(p.focused(), &p.yes);
+    p.frame.Visible = false;
+    p.name.Visible = false;
+    p.no.Visible = false;
+    app.keyPress('s');
+    EXPECT_EQ(p.keys, (std::vector<int>{'s'}));
+}
+
+TEST_F(FormsTest, ReadingALoadedFormNeverCreatesIt) {
+    EXPECT_EQ(loaded<First>(), nullptr);
+    EXPECT_FALSE(app.isLoaded<First>());
+    EXPECT_TRUE(journal.empty());
+    First& f = the<First>();
+    EXPECT_EQ(loaded<First>(), &f);
+    Unload<First>();
+    EXPECT_EQ(loaded<First>(), nullptr);
+    EXPECT_EQ(journal, (std::vector<std::string>{"First.Load", "First.Unload"}));
+}
+
 }  // namespace

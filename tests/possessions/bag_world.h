@@ -56,7 +56,11 @@ protected:
         forms::the<SKATS>().openBag();
     }
 
-    void press(const forms::Control& c, int button = forms::vbLeftButton) { app.click(button, centreX(c), centreY(c)); }
+    // Each press a click of its own, not half of a double click.
+    void press(const forms::Control& c, int button = forms::vbLeftButton) {
+        forms::testBackend().doubleClickTime = 0;
+        app.click(button, centreX(c), centreY(c));
+    }
     void hover(const forms::Control& c) { app.mouseMove(0, centreX(c), centreY(c)); }
 
 public:

@@ -50,8 +50,7 @@ TEST_F(CharacterSave, ACommittedSheetComesBackLockedAfterARestart) {
     press(pt.Vahrds);
     forms::testBackend().advance(1000);
     forms::testBackend().typeText("Janis");
-    press(pt.Vahrds);
-    press(pt.Vahrds);
+    doubleClick(pt.Vahrds);
     press(pt.Tahlahk);
     ASSERT_EQ(pt.Aktieris.Caption, "45");
     ASSERT_EQ(pt.Tag, "2");

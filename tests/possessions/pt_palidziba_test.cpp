@@ -123,8 +123,7 @@ TEST_F(SheetWorld, ADoubleClickConfirmsTheNameOnce) {
     press(pt.Vahrds);
     forms::testBackend().advance(1000);
     forms::testBackend().typeText("Janis");
-    press(pt.Vahrds);
-    press(pt.Vahrds);
+    doubleClick(pt.Vahrds);
     EXPECT_EQ(pt.lblVahrds.Caption, "Janis");
     EXPECT_FALSE(pt.Vahrds.Visible);
     EXPECT_FALSE(pt.Vahrds.Enabled);
@@ -164,8 +163,7 @@ TEST_F(SheetWorld, ALatvianNameIsTypedSavedAndReadBackAsTyped) {
         for (int i = 0; i < c.backspaces; ++i) app.keyPress(forms::vbKeyBack);
         if (c.confirm) {
             forms::testBackend().advance(1000);
-            press(pt.Vahrds);
-            press(pt.Vahrds);
+            doubleClick(pt.Vahrds);
         }
         EXPECT_EQ(pt.Vahrds.Text, c.want);
         pt.Sag();
@@ -179,8 +177,7 @@ TEST_F(SheetWorld, ALatvianNameIsTypedSavedAndReadBackAsTyped) {
 
 TEST_F(SheetWorld, AnEmptyNameBoxConfirmsAnEmptyName) {
     PT& pt = shownSheet();
-    press(pt.Vahrds);
-    press(pt.Vahrds);
+    doubleClick(pt.Vahrds);
     EXPECT_EQ(pt.lblVahrds.Caption, "");
     EXPECT_FALSE(pt.Vahrds.Visible);
 }

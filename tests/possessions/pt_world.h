@@ -22,9 +22,18 @@ protected:
 
     forms::Label& label(const std::string& name) { return sheetLabel(name); }
 
+    // Each press a click of its own, not half of a double click.
     void press(const forms::Control& c, int button = forms::vbLeftButton) {
         shownSheet();
+        forms::testBackend().doubleClickTime = 0;
         app.click(button, centreX(c), centreY(c));
+    }
+    // Two quick presses in one place: a double click.
+    void doubleClick(const forms::Control& c) {
+        shownSheet();
+        forms::testBackend().doubleClickTime = 500;
+        app.click(forms::vbLeftButton, centreX(c), centreY(c));
+        app.click(forms::vbLeftButton, centreX(c), centreY(c));
     }
     void hover(const forms::Control& c) {
         shownSheet();
@@ -33,6 +42,7 @@ protected:
     // A place on the sheet outside every control.
     void pressBackground() {
         PT& pt = shownSheet();
+        forms::testBackend().doubleClickTime = 0;
         app.click(forms::vbLeftButton, pt.Left + 300, pt.Top + 300);
     }
     void moveOverBackground() {

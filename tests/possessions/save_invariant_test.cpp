@@ -63,8 +63,8 @@ protected:
 
     // The market or container screen that is shown, or nullptr.
     SlotScreen* shownSlots() {
-        if (app.isLoaded<Tirgus>() && the<Tirgus>().Visible) return &the<Tirgus>();
-        if (app.isLoaded<Kaste>() && the<Kaste>().Visible) return &the<Kaste>();
+        if (Tirgus* t = forms::loaded<Tirgus>(); t && t->Visible) return t;
+        if (Kaste* k = forms::loaded<Kaste>(); k && k->Visible) return k;
         return nullptr;
     }
 

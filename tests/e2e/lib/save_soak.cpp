@@ -96,8 +96,8 @@ private:
             start();
             return;
         }
-        if (a.isLoaded<Tirgus>() && the<Tirgus>().Visible) return market(the<Tirgus>());
-        if (a.isLoaded<Kaste>() && the<Kaste>().Visible) return container(the<Kaste>());
+        if (Tirgus* t = forms::loaded<Tirgus>(); t && t->Visible) return market(*t);
+        if (Kaste* k = forms::loaded<Kaste>(); k && k->Visible) return container(*k);
         soma& bag = the<soma>();
         if (bag.Visible) return inBag(bag);
         switch (pick(8)) {
