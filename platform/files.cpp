@@ -411,7 +411,7 @@ bool renameFile(std::string_view fromDataPath, std::string_view toDataPath) {
         fs::path to = resolvePath(toDataPath);
         std::error_code ec;
         if (!fs::exists(fs::symlink_status(from, ec))) return false;
-        // As the original platform: a rename does not replace another existing file
+        // As Windows-style data expects: a rename does not replace another existing file
         // (a change of letter case only, onto the same file, is allowed).
         if (fs::exists(fs::symlink_status(to, ec)) && !fs::equivalent(from, to, ec)) return false;
         fs::rename(from, to, ec);

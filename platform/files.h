@@ -46,7 +46,7 @@ bool fileExists(std::string_view dataPath);
 // its old self or the whole copy; false when it could not.
 bool copyFile(std::string_view fromDataPath, std::string_view toDataPath);
 // Renames a file; false when it could not (also when the new name is another existing file, as
-// on the original platform; a change of letter case only is allowed).
+// Windows-style data expects; a change of letter case only is allowed).
 bool renameFile(std::string_view fromDataPath, std::string_view toDataPath);
 
 // Starts a program file directly (no shell, no command line built from text) without waiting.

@@ -201,8 +201,8 @@ SDL_RWops* fontSource(const std::string& file) {
     return m.regular ? SDL_RWFromFile(file.c_str(), "rb") : nullptr;
 }
 
-// Size in quarter points at 96 dpi: whole points as SDL_ttf takes them, fractions (8.25 is what
-// the original platform reports for 8 points) at a quarter of the resolution and 4x the size,
+// Size in quarter points at 96 dpi: whole points as SDL_ttf takes them, fractions (a font of 8 points
+// is 8.25 in Windows-style data) at a quarter of the resolution and 4x the size,
 // which gives FreeType the same character size.
 TTF_Font* openTtf(const FaceChoice& face, int quarterPoints) {
     SDL_RWops* source = fontSource(face.file);

@@ -115,7 +115,7 @@ const ReadCase hostileReads[] = {
     {"from a variable", {"[p]=..\\secret.ini", "[T]=#[p]\\s\\k#"}, ""},
     {"down and up again", {"[p]=Att\\..\\..\\secret.ini", "[T]=#[p]\\s\\k#"}, ""},
     {"../ in a condition's reference", {"ja (#../secret.ini\\s\\k#=noslepums);", "[T]=ja", "ne", "[T]=nee", "+++"}, "nee"},
-    // The original style keeps working: "\" separators, any letter case.
+    // Windows-style paths keep working: "\" separators, any letter case.
     {"a file in a folder, through a variable", {"[p]=Att\\Dati.ini", "[T]=#[p]\\s\\k#"}, "iekshaa"},
     {"a file in a folder, other letter case", {"[p]=att\\DATI.ini", "[T]=#[p]\\s\\k#"}, "iekshaa"},
 };
@@ -168,9 +168,9 @@ const PictureCase hostilePictures[] = {
     {"beside the folder", "..\\krasts.bmp", false},
     {"down and up again", "Att\\..\\..\\krasts.bmp", false},
     {"an absolute path", "/etc/hostname", false},
-    {"original style", "Att\\Krasts.bmp", true},
-    {"original style, any case", "att\\KRASTS.BMP", true},
-    {"original style with its own leading separator", "\\Att\\Krasts.bmp", true},
+    {"Windows style", "Att\\Krasts.bmp", true},
+    {"Windows style, any case", "att\\KRASTS.BMP", true},
+    {"Windows style with its own leading separator", "\\Att\\Krasts.bmp", true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Values, HostilePicture, ::testing::ValuesIn(hostilePictures));

@@ -110,7 +110,7 @@ TEST_F(SkatsMovie, AnIntervalOfZeroStopsTheClock) {
     EXPECT_EQ(s.movieStep, 0);
 }
 
-// A step the original could not get past is passed over: the picture, the wait and the
+// A step the data's rules cannot carry out is passed over: the picture, the wait and the
 // subtitle stay as they were and the movie goes on to its next step.
 TEST_F(SkatsMovie, ABrokenStepIsPassedOverAndTheMovieGoesOn) {
     const char* steps[] = {"bilde(nav.png)", "bilde(a.png", "laiks(2000", "bilde()"};

@@ -64,7 +64,7 @@ TEST(Files, ResolvePathTable) {
 }
 
 // Names from data or the player stay in the program folder: absolute paths and ".." parts
-// name no file (""), the original's "Att\Krasts.jpg" in any case stays as written.
+// name no file (""), Windows-style "Att\Krasts.jpg" in any case stays as written.
 TEST(Files, ProgramPathStaysInTheProgramFolder) {
     TempDir t;
     const fs::path oldFolder = platform::programFolder();
@@ -81,7 +81,7 @@ TEST(Files, ProgramPathStaysInTheProgramFolder) {
         {"..sag", root + "\\..sag"},
         {"Att\\..x\\y..", root + "\\Att\\..x\\y.."},
         {"", root + "\\"},
-        // Refused: a ".." part anywhere, absolute paths of this system and the original's.
+        // Refused: a ".." part anywhere, absolute paths of this system and Windows-style ones.
         {"..", ""},
         {"..\\escaped.sag", ""},
         {"../victim.sh", ""},

@@ -204,7 +204,7 @@ e2e_bmp() { # file
     printf 'BM\072\0\0\0\0\0\0\0\066\0\0\0\050\0\0\0\001\0\0\0\001\0\0\0\001\0\030\0\0\0\0\0\004\0\0\0\023\013\0\0\023\013\0\0\0\0\0\0\0\0\0\0\0\0\377\0' > "$1"
 }
 
-# Writes stdin to a file with CRLF line ends, as the data's home platform wrote them.
+# Writes stdin to a file with CRLF line ends, as Windows-style data has them.
 crlf() { sed 's/\r$//; s/$/\r/' > "$1"; }
 
 # Appends lines (stdin) to a file, CRLF.
