@@ -17,7 +17,8 @@ class IniDocument {
 public:
     // An empty document; lines added to it end in CR LF.
     IniDocument();
-    // Parses file content with CR LF or LF line ends.
+    // Parses file content with CR LF or LF line ends. A UTF-8 byte-order mark in front, as
+    // editors put there, is no part of the first line, and the text is written back with it.
     explicit IniDocument(std::string_view content);
 
     // The value of the first key `key` in the first section `section` (names without regard to
@@ -50,6 +51,7 @@ private:
     std::vector<Section> sections_;  // [0]: the lines before the first header
     std::unordered_map<std::string, std::size_t> sectionIndex_;  // lower-case name -> first
     LineEnd newLineEnd_ = LineEnd::crlf;
+    bool utf8Mark_ = false;
 };
 
 // What ReadIni and WriteIni do to the document of one file; those two add only the files.
@@ -57,7 +59,8 @@ private:
 std::string_view untilNul(std::string_view text);
 
 // The value under the key, without the blanks around it, or `deflt` when the section or the key
-// is missing. Either way at most 254 characters; a UTF-8 letter counts as one and is never split.
+// is missing. Either way at most 254 characters: a valid UTF-8 letter counts as one and is never
+// split, and every other byte counts as one on its own (so at most 254 x 4 bytes).
 std::string readIniValue(const IniDocument& doc, std::string_view section, std::string_view key,
                          std::string_view deflt);
 

@@ -66,7 +66,12 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"empty_file", "", "a", "k", "dflt", "dflt"},
         // Arguments are C strings to the end of the game's data: what follows a NUL is not read.
         ReadCase{"names_end_at_a_nul", "[a]\r\nk=1\r\n", std::string("a\0b", 3), std::string("k\0j", 3), "-", "1"},
-        ReadCase{"default_ends_at_a_nul", "", "a", "k", std::string("d\0x", 3), "d"}),
+        ReadCase{"default_ends_at_a_nul", "", "a", "k", std::string("d\0x", 3), "d"},
+        // Editors put a UTF-8 byte-order mark in front of a file; elsewhere it is text.
+        ReadCase{"utf8_mark_before_the_first_header", "\xEF\xBB\xBF[index]\r\nindex=galv.tvk\r\n", "index", "index",
+                 "-", "galv.tvk"},
+        ReadCase{"utf8_mark_before_blanks", "\xEF\xBB\xBF  [a]\nk=1\n", "a", "k", "-", "1"},
+        ReadCase{"utf8_mark_inside_the_file_is_text", "[a]\r\n\xEF\xBB\xBF[b]\r\nk=1\r\n", "b", "k", "-", "-"}),
     cases::byName);
 
 // ---------------------------------------------------------------- writing
@@ -118,6 +123,10 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"a_line_without_an_equals_sign_is_no_key", "[a]\r\nk\r\n", "a", "k", "1", "[a]\r\nk=1\r\nk\r\n"},
         WriteCase{"the_value_is_stored_whole", "[a]\r\n", "a", "k", std::string(300, 'x'),
                   "[a]\r\nk=" + std::string(300, 'x') + "\r\n"},
+        WriteCase{"utf8_mark_kept", "\xEF\xBB\xBF[a]\r\nk=1\r\n", "a", "k", "2", "\xEF\xBB\xBF[a]\r\nk=2\r\n"},
+        WriteCase{"utf8_mark_kept_new_section", "\xEF\xBB\xBF[a]\nk=1\n", "b", "x", "1",
+                  "\xEF\xBB\xBF[a]\nk=1\n[b]\nx=1\n"},
+        WriteCase{"utf8_mark_alone", "\xEF\xBB\xBF", "a", "k", "1", "\xEF\xBB\xBF[a]\r\nk=1\r\n"},
         WriteCase{"arguments_end_at_a_nul", "[a]\r\n", std::string("a\0b", 3), std::string("k\0j", 3),
                   std::string("1\0x", 3), "[a]\r\nk=1\r\n"}),
     cases::byName);
@@ -148,6 +157,46 @@ TEST(IniWriteRead, LatvianLettersCountAsOneCharacterEach) {
         EXPECT_EQ(readIniValue(reread(doc), "a", "k", ""), r.want) << r.value.size() << " bytes";
     }
 }
+
+// Bytes that start no valid UTF-8 letter count one letter each: no value or default comes back
+// longer than 254 letters, nor than 254 x 4 bytes, whatever the file holds.
+struct CutCase : cases::Named {
+    std::string value;
+    std::string expected;
+};
+
+class IniCut : public ::testing::TestWithParam<CutCase> {};
+
+TEST_P(IniCut, AtMost254Letters) {
+    const CutCase& c = GetParam();
+    IniDocument doc;
+    ASSERT_TRUE(writeIniValue(doc, "a", "k", c.value));
+    for (const std::string& got : {readIniValue(reread(doc), "a", "k", ""), readIniValue(doc, "a", "j", c.value)}) {
+        EXPECT_EQ(got, c.expected);
+        EXPECT_LE(got.size(), 254u * 4);
+    }
+}
+
+std::string repeated(std::string_view piece, std::size_t times) {
+    std::string out;
+    for (std::size_t i = 0; i < times; ++i) out += piece;
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, IniCut,
+    ::testing::Values(
+        CutCase{"a_megabyte_of_continuation_bytes", std::string(1 << 20, '\x80'), std::string(254, '\x80')},
+        CutCase{"continuation_bytes_after_letters", "x" + std::string(600, '\xBF'), "x" + std::string(253, '\xBF')},
+        CutCase{"lead_bytes_without_their_rest", std::string(300, '\xC3'), std::string(254, '\xC3')},
+        CutCase{"overlong_forms", repeated("\xC0\x80", 200), repeated("\xC0\x80", 127)},
+        CutCase{"surrogates", repeated("\xED\xA0\x80", 100), repeated("\xED\xA0\x80", 84) + "\xED\xA0"},
+        CutCase{"beyond_the_last_letter", repeated("\xF4\x90\x80\x80", 100), repeated("\xF4\x90\x80\x80", 63) + "\xF4\x90"},
+        CutCase{"a_letter_cut_short_by_the_end", std::string(253, 'x') + "\xE2\x82", std::string(253, 'x') + "\xE2"},
+        CutCase{"four_byte_letters", repeated("\xF0\x9F\x98\x80", 300), repeated("\xF0\x9F\x98\x80", 254)},
+        CutCase{"three_byte_letters_kept_whole", std::string(253, 'x') + "\xE2\x82\xAC\xE2\x82\xAC",
+                std::string(253, 'x') + "\xE2\x82\xAC"}),
+    cases::byName);
 
 // ---------------------------------------------------------------- names that would break their line
 
