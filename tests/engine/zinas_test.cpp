@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "picture.h"
+#include "started_game.h"
 #include "world_view_fixture.h"
 
 namespace {
@@ -170,6 +171,24 @@ TEST_F(MessagePanel, EveryMessageUpTo254CharactersShowsWhole) {
     s.raad();
     EXPECT_EQ(s.paklaji.Height, 960);
     EXPECT_EQ(s.maakonis.Height, 1950);
+}
+
+// A start script's message made of bytes that start no letter (a megabyte of them, or of lead
+// bytes without their rest) is cut like any value: at most 254 letters reach the panel's
+// wrapping, and they show whole.
+class StrayBytesMessage : public StartedGame {};
+
+TEST_F(StrayBytesMessage, AtMost254LettersReachTheWrapping) {
+    for (const char stray : {'\x80', '\xC3', '\xFF'}) {
+        SCOPED_TRACE(static_cast<int>(static_cast<unsigned char>(stray)));
+        freshWorld();
+        entry = {"zin-" + std::string(1 << 20, stray)};
+        SKATS& s = start();
+        const std::string shown = s.Info.Caption;
+        ASSERT_TRUE(s.Info.Visible);
+        EXPECT_EQ(shown, std::string(250, stray));  // the line's 254 letters less "zin-"
+        EXPECT_LE(forms::TextHeight(s.Info.Font, shown, s.Info.Width), s.Info.Height) << "lines are cut";
+    }
 }
 
 // Grown, the panel keeps its place on the stretched cloud: its edges stay on the cloud's fill.
