@@ -1,14 +1,23 @@
-// INI access: one key read from an unchanged 1 MB file, one key written into a 100 KB file.
+// INI access: one key read from an unchanged 1 MB file, against its floor (one stat of the file
+// and one hash lookup of its path), and one key written into a 100 KB file. Prints the read's
+// median as a multiple of the floor's.
 #include "INISprt.h"
 #include "bench_folder.h"
 #include "files.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -37,6 +46,24 @@ void BM_ReadIni_1MB(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadIni_1MB)->Repetitions(9)->ReportAggregatesOnly(true);
 
+// What a read of an unchanged file cannot do without: look at the file once, find its parsed
+// content by path.
+void BM_StatAndLookup_1MB(benchmark::State& state) {
+    BenchFolder folder("bench-ini");
+    int sections = 0;
+    folder.put("galv.dat", makeIni(1 << 20, sections));
+    const std::string path = (folder.path() / "galv.dat").string();
+    std::unordered_map<std::string, int> parsed;
+    for (int i = 0; i < 64; ++i) parsed[path + std::to_string(i)] = i;
+    parsed[path] = 1;
+    for (auto _ : state) {
+        struct stat st {};
+        benchmark::DoNotOptimize(::stat(path.c_str(), &st));
+        benchmark::DoNotOptimize(parsed.find(path));
+    }
+}
+BENCHMARK(BM_StatAndLookup_1MB)->Repetitions(9)->ReportAggregatesOnly(true);
+
 void BM_WriteIni_100KB(benchmark::State& state) {
     BenchFolder folder("bench-ini");
     int sections = 0;
@@ -50,4 +77,31 @@ BENCHMARK(BM_WriteIni_100KB)->Repetitions(9)->ReportAggregatesOnly(true);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+namespace {
+
+// The console report, and each benchmark's median kept for the ratio.
+class MedianReporter : public benchmark::ConsoleReporter {
+public:
+    MedianReporter() : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+    std::map<std::string, double> medians;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs)
+            if (r.aggregate_name == "median") medians[r.run_name.function_name] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    const auto read = reporter.medians.find("BM_ReadIni_1MB"), floor = reporter.medians.find("BM_StatAndLookup_1MB");
+    if (read != reporter.medians.end() && floor != reporter.medians.end() && floor->second > 0)
+        std::printf("ReadIni on an unchanged 1 MB file: %.2fx a stat and a hash lookup (median %.0f ns against %.0f ns)\n",
+                    read->second / floor->second, read->second, floor->second);
+    return 0;
+}

@@ -637,6 +637,14 @@ FileState fileState(const std::filesystem::path& path, bool askWritable) {
     return state;
 }
 
+bool folderTakesNewFiles(const std::filesystem::path& file) {
+    const std::string text = file.string();
+    const std::string::size_type slash = text.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : text.substr(0, slash);
+    struct stat st {};
+    return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && ::access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
 int openRegularFile(const std::filesystem::path& path, FileStamp& stamp) {
     // O_NONBLOCK: opening a FIFO for reading would wait for a writer before its type is known.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);

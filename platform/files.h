@@ -75,6 +75,10 @@ FileState fileState(const std::filesystem::path& path, bool askWritable = false)
 // The most an INI text file may hold; a larger one is a file that cannot be read.
 constexpr std::int64_t kMaxTextFileBytes = 16 << 20;
 
+// True when the folder that holds `file` exists and this process may make and rename files in
+// it: a replacement of the file could be written there.
+bool folderTakesNewFiles(const std::filesystem::path& file);
+
 // Opens an existing regular file for reading; -1 for anything else. A FIFO or a device is
 // opened without waiting and refused by the type of what was opened. `stamp` is the
 // descriptor's own (its size too).

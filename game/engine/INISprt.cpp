@@ -30,6 +30,36 @@ std::vector<std::string>& pendingFiles() {
     return files;
 }
 
+std::string lowerAscii(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+// The folder of a file system path and its name in lower case: how a name is found in its
+// folder without regard to letter case.
+std::string caseFreeKey(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return lowerAscii(path);
+    return path.substr(0, slash + 1) + lowerAscii(std::string_view(path).substr(slash + 1));
+}
+
+// Files a batch creates, not yet on the disk, by caseFreeKey: another spelling of the name finds
+// the same file in memory, as it would on the disk.
+std::unordered_map<std::string, std::string>& newFiles() {
+    static std::unordered_map<std::string, std::string> files;
+    return files;
+}
+
+// Absolute data paths -> the file system path they led to last time, while that file exists or
+// a batch holds it: a read then looks at the disk once (and not at all while a batch holds the
+// file) instead of finding the name again.
+std::unordered_map<std::string, std::string>& knownPaths() {
+    static std::unordered_map<std::string, std::string> paths;
+    return paths;
+}
+
 // Makes room without dropping a change that is still to be written.
 void makeRoom() {
     auto& docs = documents();
@@ -39,8 +69,14 @@ void makeRoom() {
 
 struct Located {
     std::string path;
-    platform::FileState state;
+    platform::FileState state;  // not looked at when held
+    bool held = false;          // a batch holds a changed version of the file
 };
+
+bool heldByBatch(const std::string& path) {
+    auto it = documents().find(path);
+    return it != documents().end() && it->second.pending;
+}
 
 Located locate(std::string_view file, bool forWriting = false) {
     std::string dataPath;
@@ -49,11 +85,35 @@ Located locate(std::string_view file, bool forWriting = false) {
         dataPath += '\\';
     }
     dataPath += file;
+    const bool absolute = !dataPath.empty() && (dataPath.front() == '/' || dataPath.front() == '\\');
+    auto& known = knownPaths();
     Located loc;
+    if (auto it = absolute ? known.find(dataPath) : known.end(); it != known.end()) {
+        loc.path = it->second;
+        if (heldByBatch(loc.path)) {
+            loc.held = true;
+            return loc;
+        }
+        loc.state = platform::fileState(loc.path, forWriting);
+        if (loc.state.exists) return loc;
+        known.erase(it);  // gone: the name may now lead elsewhere
+    }
     loc.path = platform::resolvePath(dataPath).string();
     loc.state = platform::fileState(loc.path, forWriting);
     // A path that leads out of the folder names no file: it is read as nothing, written never.
     if (loc.path.empty()) loc.state.exists = true;
+    loc.held = heldByBatch(loc.path);
+    if (!loc.state.exists && !loc.held) {
+        auto created = newFiles().find(caseFreeKey(loc.path));
+        if (created != newFiles().end() && heldByBatch(created->second)) {
+            loc.path = created->second;
+            loc.held = true;
+        }
+    }
+    if (absolute && !loc.path.empty() && (loc.state.exists || loc.held)) {
+        if (known.size() > 4096) known.clear();
+        known.insert_or_assign(dataPath, loc.path);
+    }
     return loc;
 }
 
@@ -64,7 +124,7 @@ enum class Load { ok, missing, unreadable };
 CachedFile* load(const Located& loc, Load& status) {
     auto& docs = documents();
     auto it = docs.find(loc.path);
-    if (it != docs.end() && it->second.pending) {
+    if (loc.held) {
         status = Load::ok;
         return &it->second;
     }
@@ -98,6 +158,7 @@ void store(const std::string& path, CachedFile& cached) {
 void commitPending() {
     std::vector<std::string> files;
     files.swap(pendingFiles());
+    newFiles().clear();
     auto& docs = documents();
     std::vector<platform::Replacement> replacements;
     for (const std::string& path : files) {
@@ -135,9 +196,12 @@ void WriteIni(std::string_view file, std::string_view section, std::string_view 
     Located loc = locate(untilNul(file), true);
     Load status;
     CachedFile* cached = load(loc, status);
-    if (!(cached && cached->pending)) {
+    if (!loc.held) {
+        // What the disk would refuse is not stored in memory either, so a batch's reads see
+        // what the same writes one at a time would have left.
         if (loc.state.exists && (!loc.state.regular || !loc.state.writable)) return;
         if (status == Load::unreadable) return;  // never replace what could not be read
+        if (!platform::folderTakesNewFiles(loc.path)) return;
     }
     if (!cached) {
         makeRoom();
@@ -145,7 +209,10 @@ void WriteIni(std::string_view file, std::string_view section, std::string_view 
     }
     writeIniValue(cached->doc, section, key, value);
     if (batchDepth > 0) {
-        if (!cached->pending) pendingFiles().push_back(loc.path);
+        if (!cached->pending) {
+            pendingFiles().push_back(loc.path);
+            if (!loc.state.exists) newFiles().emplace(caseFreeKey(loc.path), loc.path);
+        }
         cached->pending = true;
         return;
     }

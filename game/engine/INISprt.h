@@ -28,8 +28,9 @@ std::string ReadIni(std::string_view file, std::string_view section, std::string
 void WriteIni(std::string_view file, std::string_view section, std::string_view key,
               std::string_view value);
 
-// While one lives, WriteIni changes the files only in memory, and ReadIni sees those changes;
-// when the outermost batch ends, each file changed is replaced once, with exactly the bytes
+// While one lives, WriteIni changes the files only in memory, and ReadIni sees those changes,
+// finding a file as on the disk (in any letter case, also one the batch creates) and holding
+// nothing the disk would refuse; when the outermost batch ends, each file changed is replaced once, with exactly the bytes
 // that the same writes one at a time would have left, and the files together as one change
 // (after a crash all of them or none, once the next start has tidied up). A save step is then
 // one state on the disk, never a mix of old and new keys or files. Batches nest.

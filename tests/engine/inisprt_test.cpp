@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -277,6 +278,124 @@ TEST_F(IniFiles, BatchRefusesWhatASingleWriteRefuses) {
     EXPECT_EQ(ReadIni(dataPath("nav\\x.ini"), "a", "k", "-"), "-");
     EXPECT_EQ(names(), std::set<std::string>{"ro.ini"});
 }
+
+// Inside a batch a file is found as on the disk: by the same lookup without regard to letter
+// case, also when the batch created it; a write the disk would refuse is not kept in memory
+// either. Each sequence gives the same reads and leaves the same files in one batch, one write
+// at a time, and split over two batches (as over two starts of the game).
+struct Step {
+    const char* file;  // relative to the world's folder
+    const char *section, *key;
+    const char* value;  // nullptr: a read
+};
+
+struct SequenceCase : cases::Named {
+    std::vector<std::string> folders;  // made first
+    std::vector<std::pair<std::string, std::string>> files;  // and these files
+    std::vector<Step> steps;
+    std::vector<std::string> reads;  // what the reads give
+    std::vector<std::string> readOnly = {};
+};
+
+class IniBatchLookup : public IniFiles, public ::testing::WithParamInterface<SequenceCase> {
+protected:
+    enum class Way { oneBatch, noBatch, twoBatches };
+
+    // Runs the sequence in a world folder of its own; gives the reads.
+    std::vector<std::string> play(const std::string& world, Way way) {
+        const SequenceCase& c = GetParam();
+        fs::create_directory(folder_ / world);
+        for (const std::string& f : c.folders) fs::create_directories(folder_ / world / f);
+        for (const auto& [name, bytes] : c.files) put(world + "/" + name, bytes);
+        for (const std::string& name : c.readOnly) fs::permissions(folder_ / world / name, fs::perms::owner_read);
+        std::vector<std::string> reads;
+        auto step = [&](const Step& s) {
+            const std::string path = dataPath(world + "\\" + s.file);
+            if (s.value) WriteIni(path, s.section, s.key, s.value);
+            else reads.push_back(ReadIni(path, s.section, s.key, "-"));
+        };
+        const std::size_t half = c.steps.size() / 2;
+        if (way == Way::noBatch) {
+            for (const Step& s : c.steps) step(s);
+        } else if (way == Way::oneBatch) {
+            IniBatch batch;
+            for (const Step& s : c.steps) step(s);
+        } else {
+            {
+                IniBatch first;
+                for (std::size_t i = 0; i < half; ++i) step(c.steps[i]);
+            }
+            IniBatch second;
+            for (std::size_t i = half; i < c.steps.size(); ++i) step(c.steps[i]);
+        }
+        return reads;
+    }
+    // Every file of the world folder below it, with its bytes.
+    std::map<std::string, std::string> files(const std::string& world) const {
+        std::map<std::string, std::string> out;
+        for (const auto& e : fs::recursive_directory_iterator(folder_ / world))
+            if (e.is_regular_file()) out[fs::relative(e.path(), folder_ / world).string()] = testing_support::readFile(e.path());
+        return out;
+    }
+};
+
+TEST_P(IniBatchLookup, SameReadsAndFilesInOneBatchAsOnTheDisk) {
+    const SequenceCase& c = GetParam();
+    EXPECT_EQ(play("single", Way::noBatch), c.reads);
+    EXPECT_EQ(play("two", Way::twoBatches), c.reads);
+    EXPECT_EQ(play("one", Way::oneBatch), c.reads);
+    EXPECT_EQ(files("one"), files("single"));
+    EXPECT_EQ(files("two"), files("single"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, IniBatchLookup,
+    ::testing::Values(
+        SequenceCase{"new_file_named_in_another_case",
+                     {},
+                     {},
+                     {{"jauns.dat", "a", "k", "7"},
+                      {"JAUNS.DAT", "a", "k", nullptr},
+                      {"JAUNS.DAT", "a", "m", "8"},
+                      {"Jauns.Dat", "A", "M", nullptr},
+                      {"jauns.dat", "a", "k", nullptr}},
+                     {"7", "8", "7"}},
+        SequenceCase{"new_file_in_a_folder_named_in_another_case",
+                     {"Dati"},
+                     {},
+                     {{"dati\\x.ini", "a", "k", "1"}, {"DATI\\X.INI", "a", "m", "2"}, {"Dati/x.INI", "a", "k", nullptr},
+                      {"dati\\X.ini", "a", "m", nullptr}},
+                     {"1", "2"}},
+        SequenceCase{"existing_file_named_in_another_case",
+                     {},
+                     {{"Galv.DAT", "[a]\r\nk=1\r\n"}},
+                     {{"galv.dat", "a", "k", "2"}, {"GALV.DAT", "a", "k", nullptr}, {"galv.DAT", "b", "m", "3"},
+                      {"Galv.dat", "b", "m", nullptr}},
+                     {"2", "3"}},
+        SequenceCase{"read_before_the_file_is_made",
+                     {},
+                     {},
+                     {{"Late.ini", "a", "k", nullptr}, {"LATE.INI", "a", "k", "5"}, {"late.ini", "a", "k", nullptr}},
+                     {"-", "5"}},
+        SequenceCase{"missing_folder",
+                     {},
+                     {},
+                     {{"nav\\x.dat", "a", "k", "1"}, {"nav\\x.dat", "a", "k", nullptr}, {"NAV\\X.DAT", "a", "m", "2"},
+                      {"nav\\x.dat", "a", "m", nullptr}},
+                     {"-", "-"}},
+        SequenceCase{"read_only_file",
+                     {},
+                     {{"ro.ini", "[a]\r\nk=1\r\n"}},
+                     {{"ro.ini", "a", "k", "2"}, {"RO.INI", "a", "k", nullptr}, {"ro.ini", "b", "m", "3"},
+                      {"ro.ini", "b", "m", nullptr}},
+                     {"1", "-"},
+                     {"ro.ini"}},
+        SequenceCase{"a_folder_where_the_file_would_be",
+                     {"mape.ini"},
+                     {},
+                     {{"mape.ini", "a", "k", "1"}, {"MAPE.INI", "a", "k", nullptr}},
+                     {"-"}}),
+    cases::byName);
 
 // More files than the cache holds: a batch's changes are never dropped to make room.
 TEST_F(IniFiles, BatchKeepsItsChangesWhileTheCacheIsFull) {
