@@ -344,6 +344,8 @@ void Application::reset(std::unique_ptr<Backend> backend) {
     backend_ = backend ? std::move(backend) : std::make_unique<TestBackend>();
     openBox_.reset();
     onCloseRequest = nullptr;
+    aroundEvent = nullptr;
+    beforePlayerWait = nullptr;
     ended_ = false;
     failed_ = false;
     quitting_ = false;
@@ -477,7 +479,8 @@ void Application::dispatch(const std::function<void()>& work) {
     if (ended()) return;
     ++dispatchDepth_;
     try {
-        work();
+        if (aroundEvent) aroundEvent(work);
+        else work();
     } catch (const EndProgram&) {
         ended_ = true;
     } catch (const std::exception& e) {
@@ -508,6 +511,7 @@ void Application::End() {
 
 int Application::MsgBox(std::string_view prompt, int buttons, std::string_view title) {
     MsgBoxInfo box{std::string(prompt), buttons, title.empty() ? Title : std::string(title)};
+    if (beforePlayerWait) beforePlayerWait();
     openBox_ = std::make_unique<MsgBoxInfo>(box);
     int answer = backend_->modalMsgBox(*this, box);
     openBox_.reset();

@@ -396,6 +396,11 @@ public:
     bool endedByError() const { return failed_; }
     // What the host window close does; default: unload every form, front to back, then quit.
     std::function<void()> onCloseRequest;
+    // The program's own frame around every event (input, a timer tick, a close): it runs the
+    // event it is given. And its step before a wait for the player inside an event (a message
+    // box). Both optional; reset() drops them.
+    std::function<void(const std::function<void()>& event)> aroundEvent;
+    std::function<void()> beforePlayerWait;
 
     // Runs one piece of work as an event: catches End and untrapped errors (shown, then the
     // program ends), frees unloaded forms afterwards.

@@ -45,6 +45,17 @@ void FONS::placeWorldView() {
 }
 
 void FONS::Form_Load() {
+    // Every player action is one change on the disk: a click with the view it enters, that
+    // view's record and its entry script, a deal, a Back, a key, a timer tick. Before a message
+    // box waits for the player, what the action did so far goes out, so a kill meanwhile loses
+    // none of it.
+    auto& app = forms::Application::instance();
+    app.aroundEvent = [](const std::function<void()>& event) {
+        IniBatch oneChange;
+        event();
+    };
+    app.beforePlayerWait = [] { IniBatch::writeOutNow(); };
+
     pamati::readingSpeed = pamati::LenientWholeNumber(ReadIni("config.tvk", "uzstaad", "Vlas", "100"));
     measureScreen();
 
@@ -97,7 +108,9 @@ void FONS::rokaKreisah_Click() { showDescription(rokaKreisah); }
 void FONS::rokaLabah_Click() { showDescription(rokaLabah); }
 
 void FONS::Form_Unload(int&) {
-    // The batch file lies outside the game; without it there is nothing to run.
+    // The batch file lies outside the game; without it there is nothing to run. It sees the
+    // closing saves on the disk.
+    IniBatch::writeOutNow();
     if (platform::fileExists("stopsnd.bat")) platform::startProgram(platform::resolvePath("stopsnd.bat"));
 }
 

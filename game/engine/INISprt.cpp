@@ -224,3 +224,5 @@ IniBatch::IniBatch() { ++batchDepth; }
 IniBatch::~IniBatch() {
     if (--batchDepth == 0) commitPending();
 }
+
+void IniBatch::writeOutNow() { commitPending(); }

@@ -40,4 +40,9 @@ public:
     ~IniBatch();
     IniBatch(const IniBatch&) = delete;
     IniBatch& operator=(const IniBatch&) = delete;
+
+    // Replaces now, as one change, every file the open batches have changed so far; they stay
+    // open. For what must see the files as the game has them before the batch ends: another
+    // program started, or a kill while the player is waited for.
+    static void writeOutNow();
 };

@@ -2,12 +2,14 @@
 // money it writes, the trader's remarks, and leaving.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "PT.h"
 #include "Tirgus.h"
 #include "cases.h"
+#include "renames_seen.h"
 #include "slot_world.h"
 
 namespace {
@@ -589,6 +591,21 @@ TEST_F(Market, BackGivesTheHandsBackAndSavesAllEightSlots) {
     const std::vector<std::string> expected{"parasts_cirvis", "akapuku_zobens", "patronaplis", "nazis",
                                             "Jungas_cepure",  "nekas",          "nekas",       "nekas"};
     for (int k = 1; k <= 8; ++k) EXPECT_EQ(creatureValue("tirgotajs", "vieta" + std::to_string(k)), expected[k - 1]);
+}
+
+// A deal and the Back are each one change: every file they touch is replaced once.
+TEST_F(Market, ADealAndTheBackReplaceEachFileOnce) {
+    Tirgus& t = openMarket("nazis", "nekas", " 17");
+    press(t.vieta(3));  // patronaplis for 5
+    testing_support::RenamesSeen renames(dir.string());
+    press(t.Jah);
+    EXPECT_EQ(renames.take(), (std::map<std::string, int>{{"buut.dat", 1}, {"spele.sag", 1}}));
+    press(t.vieta(4));  // the bought box back into an empty slot
+    renames.take();
+    press(t.Atpakalj);
+    EXPECT_EQ(renames.take(), (std::map<std::string, int>{{"buut.dat", 1}, {"spele.sag", 1}}));
+    EXPECT_EQ(creatureValue("tirgotajs", "vieta4"), "patronaplis");
+    EXPECT_EQ(savedMoney(), "12");
 }
 
 // ---- money, empty ids and the player's own items
