@@ -31,17 +31,7 @@ protected:
     }
     void writeOutside(const std::string& name, const std::string& text) { testing_support::writeFile(outside / name, text); }
     // Every file outside the program folder with its content.
-    std::map<std::string, std::string> outsideFiles() const {
-        std::map<std::string, std::string> files;
-        for (auto it = fs::recursive_directory_iterator(outside); it != fs::recursive_directory_iterator(); ++it) {
-            if (it->path() == dir) {
-                it.disable_recursion_pending();
-                continue;
-            }
-            if (it->is_regular_file()) files[it->path().string()] = testing_support::readFile(it->path());
-        }
-        return files;
-    }
+    std::map<std::string, std::string> outsideFiles() const { return testing_support::filesBelow(outside, dir); }
     // The world file with one entry changed, as a hostile world would have it.
     void worldEntry(const std::string& section, const std::string& entry) {
         std::string text = read("speele.tvk");

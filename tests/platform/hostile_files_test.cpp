@@ -47,17 +47,7 @@ struct Folders {
     }
     ~Folders() { platform::setProgramFolder(oldFolder); }
     std::string data(const std::string& name) const { return platform::programPath(name); }
-    std::map<std::string, std::string> outsideFiles() const {
-        std::map<std::string, std::string> files;
-        for (auto it = fs::recursive_directory_iterator(outside); it != fs::recursive_directory_iterator(); ++it) {
-            if (it->path() == dir) {
-                it.disable_recursion_pending();
-                continue;
-            }
-            if (it->is_regular_file()) files[it->path().string()] = readFile(it->path());
-        }
-        return files;
-    }
+    std::map<std::string, std::string> outsideFiles() const { return testing_support::filesBelow(outside, dir); }
 };
 
 std::string bmp(int w = 4, int h = 3) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <system_error>
 
@@ -74,6 +75,22 @@ inline void writeFile(const std::filesystem::path& file, const std::string& byte
 inline std::string readFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Every regular file below a folder with its content, leaving out one folder inside it (the
+// program folder, when the folder is the outside a hostile world aims at).
+inline std::map<std::string, std::string> filesBelow(const std::filesystem::path& folder,
+                                                     const std::filesystem::path& leftOut) {
+    std::map<std::string, std::string> files;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder);
+         it != std::filesystem::recursive_directory_iterator(); ++it) {
+        if (it->path() == leftOut) {
+            it.disable_recursion_pending();
+            continue;
+        }
+        if (it->is_regular_file()) files[it->path().string()] = readFile(it->path());
+    }
+    return files;
 }
 
 }  // namespace testing_support
