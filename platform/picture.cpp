@@ -18,12 +18,32 @@
 
 namespace platform {
 
+namespace {
+SDL_Surface* resourceSurface(std::string_view name, std::string& why);
+}  // namespace
+
 Picture::Picture(SDL_Surface* surface) : surface_(surface) {}
+Picture::Picture(Deferred d) : resource_(std::move(d.resource)), surface_(nullptr) {}
 Picture::~Picture() {
     if (surface_) SDL_FreeSurface(surface_);
 }
-int Picture::width() const { return surface_ ? surface_->w : 0; }
-int Picture::height() const { return surface_ ? surface_->h : 0; }
+SDL_Surface* Picture::surface() const {
+    if (!resource_.empty()) {
+        std::call_once(decoded_, [this] {
+            std::string why;
+            surface_ = resourceSurface(resource_, why);
+        });
+    }
+    return surface_;
+}
+int Picture::width() const {
+    const SDL_Surface* s = surface();
+    return s ? s->w : 0;
+}
+int Picture::height() const {
+    const SDL_Surface* s = surface();
+    return s ? s->h : 0;
+}
 
 namespace {
 
@@ -149,8 +169,10 @@ PicturePtr DecodePicture(std::span<const std::uint8_t> bytes, std::string_view n
     return std::make_shared<const Picture>(s);
 }
 
-PicturePtr LoadResourcePicture(std::string_view name) {
-    // Built-in pictures never change: decode each once, share the pixels between handles.
+namespace {
+// A new reference to the decoded pixels of a built-in picture, or nullptr (why set). Built-in
+// pictures never change: each is decoded once, its pixels shared between handles.
+SDL_Surface* resourceSurface(std::string_view name, std::string& why) {
     static std::mutex mutex;
     static auto& cache = *new std::map<std::string, SDL_Surface*, std::less<>>;
     {
@@ -158,28 +180,34 @@ PicturePtr LoadResourcePicture(std::string_view name) {
         auto it = cache.find(name);
         if (it != cache.end()) {
             ++it->second->refcount;
-            return std::make_shared<const Picture>(it->second);
+            return it->second;
         }
     }
     auto bytes = resource(name);
-    if (bytes.empty())
-        throw PictureError("Cannot load built-in picture " + quoted(name) + ": no such resource");
-    std::string why;
+    if (bytes.empty()) {
+        why = "no such resource";
+        return nullptr;
+    }
     SDL_Surface* s = decode(bytes, why);
-    if (!s) throw PictureError("Cannot load built-in picture " + quoted(name) + ": " + why);
+    if (!s) return nullptr;
     std::lock_guard lock(mutex);
     auto [it, inserted] = cache.emplace(std::string(name), s);
     ++it->second->refcount;  // the handle's reference (the cache keeps the first one)
     if (!inserted) SDL_FreeSurface(s);  // decoded twice at once: keep the first
-    return std::make_shared<const Picture>(it->second);
+    return it->second;
+}
+}  // namespace
+
+PicturePtr LoadResourcePicture(std::string_view name) {
+    std::string why;
+    SDL_Surface* s = resourceSurface(name, why);
+    if (!s) throw PictureError("Cannot load built-in picture " + quoted(name) + ": " + why);
+    return std::make_shared<const Picture>(s);
 }
 
 PicturePtr OwnPicture(std::string_view name) {
-    try {
-        return LoadResourcePicture(name);
-    } catch (const PictureError&) {
-        return nullptr;
-    }
+    if (resource(name).empty()) return nullptr;
+    return PicturePtr(new Picture(Picture::Deferred{std::string(name)}));
 }
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 // showing "the same picture" hold the same handle, and handles compare by identity.
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -18,11 +19,17 @@ public:
     ~Picture();
     Picture(const Picture&) = delete;
     Picture& operator=(const Picture&) = delete;
-    SDL_Surface* surface() const { return surface_; }
+    // nullptr only for a program's own picture that could not be decoded (see OwnPicture).
+    SDL_Surface* surface() const;
     int width() const;   // pixels
     int height() const;  // pixels
 private:
-    SDL_Surface* surface_;
+    friend std::shared_ptr<const Picture> OwnPicture(std::string_view name);
+    struct Deferred { std::string resource; };
+    explicit Picture(Deferred d);
+    std::string resource_;  // a built-in picture decoded at the first look; empty: decoded
+    mutable std::once_flag decoded_;
+    mutable SDL_Surface* surface_;
 };
 using PicturePtr = std::shared_ptr<const Picture>;
 
@@ -42,8 +49,10 @@ PicturePtr LoadPicture(std::string_view dataPath);
 PicturePtr DecodePicture(std::span<const std::uint8_t> bytes, std::string_view name);
 // Loads a built-in picture (resource name). Throws PictureError.
 PicturePtr LoadResourcePicture(std::string_view name);
-// A program's own art: the built-in picture, or nullptr when it cannot be had (test programs
-// link without the art).
+// A program's own art: the built-in picture, or nullptr when no such picture is built in (test
+// programs link without the art). Decoded at the first look at its pixels or size, so that art
+// no frame has shown yet costs the start nothing; a surface of nullptr then when it cannot be
+// decoded (drawn as nothing).
 PicturePtr OwnPicture(std::string_view name);
 
 }  // namespace platform

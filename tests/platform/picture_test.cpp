@@ -133,3 +133,43 @@ TEST(Picture, ResourcePicture) {
     EXPECT_EQ(pixelAt(b->surface(), 2, 0), 0xFF0000FFu);
     EXPECT_THROW(platform::LoadResourcePicture("no_such_resource.bmp"), platform::PictureError);
 }
+
+// A program's own picture is decoded when it is first looked at, not when its handle is made:
+// the bytes built in are still unreadable when the handle is made, and readable by the first look.
+TEST(Picture, OwnPictureDecodedAtTheFirstLook) {
+    TempDir t;
+    const fs::path file = t.path() / "own.bmp";
+    SDL_Surface* s = makeRgb();
+    saveBmp(s, file);
+    SDL_FreeSurface(s);
+    const std::string saved = testing_support::readFile(file);
+    static std::vector<unsigned char> bytes;
+    bytes.assign(saved.size(), 0);
+    static platform::ResourceRegistration reg("picture_test_own.bmp", bytes.data(), bytes.size());
+
+    auto a = platform::OwnPicture("picture_test_own.bmp");
+    auto b = platform::OwnPicture("picture_test_own.bmp");
+    ASSERT_TRUE(a);
+    ASSERT_TRUE(b);
+    EXPECT_NE(a, b);
+    std::copy(saved.begin(), saved.end(), bytes.begin());
+    EXPECT_EQ(a->width(), 3);
+    EXPECT_EQ(a->height(), 2);
+    EXPECT_EQ(pixelAt(b->surface(), 2, 0), 0xFF0000FFu);
+    EXPECT_EQ(a->surface(), b->surface());  // the pixels are shared
+    a.reset();
+    EXPECT_EQ(pixelAt(b->surface(), 0, 0), 0xFFFF0000u);
+
+    EXPECT_FALSE(platform::OwnPicture("no_such_resource.bmp"));
+}
+
+// One that cannot be decoded has no pixels and no size, and is drawn as nothing.
+TEST(Picture, OwnPictureThatCannotBeDecoded) {
+    static const unsigned char junk[] = {'B', 'M', 1, 2, 3};
+    static platform::ResourceRegistration reg("picture_test_junk.bmp", junk, sizeof junk);
+    auto p = platform::OwnPicture("picture_test_junk.bmp");
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->surface(), nullptr);
+    EXPECT_EQ(p->width(), 0);
+    EXPECT_EQ(p->height(), 0);
+}
