@@ -1,0 +1,44 @@
+// The floor of tools/start-cost.sh: a window of the game's size that draws one picture with the
+// game's renderer flags (vsync off; software when SDL_RENDER_DRIVER says so, else accelerated
+// falling back to software) and presents it once.
+// Usage: start-cost-floor <picture> [width height]
+#include <SDL.h>
+#include <SDL_image.h>
+#include <stdio.h>
+#include <stdlib.h>
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        fprintf(stderr, "usage: %s <picture> [width height]\n", argv[0]);
+        return 2;
+    }
+    const int w = argc > 3 ? atoi(argv[2]) : 801, h = argc > 3 ? atoi(argv[3]) : 606;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 1;
+    SDL_Window* window = SDL_CreateWindow("start-cost floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                          SDL_WINDOW_RESIZABLE);
+    if (!window) return 1;
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const int software = driver && SDL_strcasecmp(driver, "software") == 0;
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) return 1;
+    SDL_RenderSetLogicalSize(renderer, w, h);
+    SDL_Surface* picture = IMG_Load(argv[1]);
+    if (!picture) {
+        fprintf(stderr, "%s\n", SDL_GetError());
+        return 1;
+    }
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, picture);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_Rect at = {0, 0, picture->w, picture->h};
+    SDL_RenderCopy(renderer, texture, NULL, &at);
+    SDL_RenderPresent(renderer);
+    SDL_DestroyTexture(texture);
+    SDL_FreeSurface(picture);
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return 0;
+}
