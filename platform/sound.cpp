@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <list>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <tuple>
@@ -37,6 +39,67 @@ void wakeLoop() {
 }
 void channelFinished(int) { wakeLoop(); }
 void musicFinished() { wakeLoop(); }
+
+using Chunk = std::shared_ptr<Mix_Chunk>;
+
+// The device's output format: a decoded wave is converted to it, so it fits no other.
+struct OutputFormat {
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    bool operator==(const OutputFormat&) const = default;
+};
+
+// Waves decoded for the open device, kept for the next play of the same version of the same
+// file (a view plays its sound again at every entry). Bounded by entries and bytes; the least
+// recently played goes first. A chunk that is playing stays alive through its holder.
+class WaveCache {
+public:
+    static constexpr std::size_t kMaxEntries = 8;
+    static constexpr std::size_t kMaxBytes = 32u << 20;
+
+    Chunk find(const std::string& path, const FileStamp& stamp) {
+        for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+            if (it->path != path) continue;
+            if (!(it->stamp == stamp)) {
+                drop(it);  // another version now
+                return nullptr;
+            }
+            entries_.splice(entries_.begin(), entries_, it);
+            return it->chunk;
+        }
+        return nullptr;
+    }
+
+    void put(const std::string& path, const FileStamp& stamp, Chunk chunk) {
+        const std::size_t bytes = chunk->alen;
+        if (bytes > kMaxBytes) return;
+        entries_.push_front({path, stamp, std::move(chunk)});
+        bytes_ += bytes;
+        while (entries_.size() > kMaxEntries || bytes_ > kMaxBytes) drop(std::prev(entries_.end()));
+    }
+
+    // Empties the cache when the device's format is no longer the one the waves were made for.
+    void useFormat(const OutputFormat& format) {
+        if (format == format_) return;
+        entries_.clear();
+        bytes_ = 0;
+        format_ = format;
+    }
+
+private:
+    struct Entry {
+        std::string path;
+        FileStamp stamp;
+        Chunk chunk;
+    };
+    void drop(std::list<Entry>::iterator it) {
+        bytes_ -= it->chunk->alen;
+        entries_.erase(it);
+    }
+    std::list<Entry> entries_;
+    std::size_t bytes_ = 0;
+    OutputFormat format_;
+};
 
 // Music streams from a descriptor this program opened: a FIFO or a device is refused without
 // waiting on it, and a file larger than any track a world ships is not played.
@@ -83,6 +146,8 @@ public:
             return false;
         }
         open_ = true;
+        OutputFormat format;
+        if (Mix_QuerySpec(&format.frequency, &format.format, &format.channels)) waves_.useFormat(format);
         applyVolume();
         if (wakeEvent.load() == 0) wakeEvent = SDL_RegisterEvents(1);
         Mix_ChannelFinished(channelFinished);
@@ -109,11 +174,10 @@ public:
     bool playWave(std::string_view dataPath, bool loop) override {
         if (!open_) return false;
         stopWave();  // halts channel 0 at once, so its chunk can go
-        chunk_ = LoadWave(dataPath);
+        chunk_ = wave(dataPath);
         if (!chunk_) return false;
-        if (Mix_PlayChannel(kWaveChannel, chunk_, loop ? -1 : 0) < 0) {
-            Mix_FreeChunk(chunk_);
-            chunk_ = nullptr;
+        if (Mix_PlayChannel(kWaveChannel, chunk_.get(), loop ? -1 : 0) < 0) {
+            chunk_.reset();
             return false;
         }
         return true;
@@ -122,10 +186,7 @@ public:
     void stopWave() override {
         if (!open_) return;
         Mix_HaltChannel(kWaveChannel);
-        if (chunk_) {
-            Mix_FreeChunk(chunk_);
-            chunk_ = nullptr;
-        }
+        chunk_.reset();
     }
 
     bool playMusic(std::string_view dataPath, long startMs) override {
@@ -183,6 +244,27 @@ public:
     bool playing() const override { return open_ && (Mix_Playing(-1) > 0 || Mix_PlayingMusic()); }
 
 private:
+    // The decoded wave of a file: the cached one while the file is the version decoded.
+    Chunk wave(std::string_view dataPath) {
+        const std::filesystem::path path = resolvePath(dataPath);
+        const FileState state = fileState(path);
+        if (!state.regular) return nullptr;
+        const std::string key = path.string();
+        if (Chunk cached = waves_.find(key, state.stamp)) return cached;
+        std::vector<std::uint8_t> bytes;
+        FileStamp stamp;
+        std::string why;
+        if (!ReadMediaFile(path, Media::wave, bytes, stamp, why)) {
+            SDL_SetError("%s", why.c_str());
+            return nullptr;
+        }
+        Mix_Chunk* decoded = DecodeWave(bytes);
+        if (!decoded) return nullptr;
+        Chunk chunk(decoded, Mix_FreeChunk);
+        waves_.put(key, stamp, chunk);
+        return chunk;
+    }
+
     void applyVolume() {
         if (!open_) return;
         const int v = (volume_ * MIX_MAX_VOLUME + 50) / 100;
@@ -192,8 +274,9 @@ private:
 
     bool open_ = false;
     int volume_ = 100;
-    Mix_Chunk* chunk_ = nullptr;
+    Chunk chunk_;  // the wave on channel 0
     Mix_Music* music_ = nullptr;
+    WaveCache waves_;
     std::map<std::tuple<std::string, long long, long long, long long>, long> lengths_;
 };
 

@@ -50,7 +50,8 @@ public:
 // The device of this process: SDL_mixer by default; tests install a recording one.
 SoundDevice& sound();
 void setSound(std::unique_ptr<SoundDevice> device);
-// The SDL_mixer device, resting after kSoundRestMs of silence.
+// The SDL_mixer device, resting after kSoundRestMs of silence. It keeps the last few waves it
+// decoded (by file path, size and time) for the next play of the same version of the file.
 std::unique_ptr<SoundDevice> makeMixerSound();
 constexpr long long kSoundRestMs = 1500;
 // rest() of the installed device (none installed: -1, and none is made).

@@ -9,6 +9,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 using testing_support::TempDir;
@@ -115,6 +119,71 @@ TEST(Sound, Mp3LengthAndStartPosition) {
     ASSERT_TRUE(m->playMusic(t.text() + "\\tone.mp3", 1200));
     EXPECT_TRUE(Mix_PlayingMusic());
     m->stopMusic();
+    m->close();
+}
+
+namespace {
+
+// Overwrites the file in place with zeros (no wave any more) and puts its time back: the same
+// version by its size and time.
+void spoilKeepingStamp(const fs::path& file) {
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::in | std::ios::out);
+        out << std::string(static_cast<std::size_t>(st.st_size), '\0');
+    }
+    const timespec times[2] = {st.st_atim, st.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+}
+
+void setTime(const fs::path& file, long seconds) {
+    const timespec times[2] = {{seconds, 0}, {seconds, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+}
+
+}  // namespace
+
+// A wave played again is not read again while its file is the version decoded; a changed file
+// is, and so is one the bounded cache has let go.
+TEST(Sound, MixerKeepsDecodedWaves) {
+    DummyAudio dummy;
+    TempDir t;
+    const fs::path ding = t.path() / "Ding.wav";
+    writeWave(ding, 500);
+    setTime(ding, 1000000);
+    auto m = platform::makeMixerSound();
+    ASSERT_TRUE(m->open()) << SDL_GetError();
+    ASSERT_TRUE(m->playWave(t.text() + "\\Ding.wav", false));
+    Mix_Chunk* first = Mix_GetChunk(0);
+    ASSERT_TRUE(first);
+    const Uint32 length = first->alen;
+
+    spoilKeepingStamp(ding);
+    ASSERT_TRUE(m->playWave(t.text() + "\\DING.WAV", true)) << "read again";
+    EXPECT_EQ(Mix_GetChunk(0), first);
+    m->stopWave();
+    // Closed and opened again (as after a rest) in the same format: still kept.
+    m->close();
+    ASSERT_TRUE(m->open());
+    EXPECT_TRUE(m->playWave(t.text() + "\\ding.wav", false));
+
+    setTime(ding, 1000001);  // only its time changed: another version, read again
+    EXPECT_FALSE(m->playWave(t.text() + "\\ding.wav", false));
+    writeWave(ding, 300);
+    ASSERT_TRUE(m->playWave(t.text() + "\\ding.wav", false));
+    ASSERT_TRUE(Mix_GetChunk(0));
+    EXPECT_NEAR(Mix_GetChunk(0)->alen, length * 3 / 5, length / 50);
+
+    // Eight waves are kept: after eight others the first is read again.
+    for (int i = 0; i <= 8; ++i) {
+        writeWave(t.path() / ("w" + std::to_string(i) + ".wav"), 50);
+        ASSERT_TRUE(m->playWave(t.text() + "\\w" + std::to_string(i) + ".wav", false));
+    }
+    spoilKeepingStamp(t.path() / "w0.wav");
+    spoilKeepingStamp(t.path() / "w8.wav");
+    EXPECT_FALSE(m->playWave(t.text() + "\\w0.wav", false));
+    EXPECT_TRUE(m->playWave(t.text() + "\\w8.wav", false));
     m->close();
 }
 
