@@ -7,7 +7,8 @@ need=(cmake g++ make pkg-config
       libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
       libfontconfig-dev fonts-liberation2 fonts-dejavu-core fonts-ocr-a
       libgtest-dev libgmock-dev libbenchmark-dev
-      xvfb xauth xdotool imagemagick)
+      xvfb xauth xdotool imagemagick
+      lame)  # the sound test's MP3 file is made with it
 [ "${1:-}" = fuzz ] && need+=(clang-14 libclang-rt-14-dev)
 missing=()
 for p in "${need[@]}"; do

@@ -107,7 +107,8 @@ TEST(Sound, MixerUnderDummyDriver) {
 
 TEST(Sound, Mp3LengthAndStartPosition) {
     DummyAudio dummy;
-    if (!fs::exists("/usr/bin/lame")) GTEST_SKIP() << "no MP3 encoder (lame) to make a test file";
+    // The setup script installs the encoder: a run without it would pass over these positions.
+    ASSERT_TRUE(fs::exists("/usr/bin/lame")) << "no MP3 encoder (lame) to make a test file: run scripts/setup.sh";
     TempDir t;
     writeWave(t.path() / "tone.wav", 2000);
     const std::string cmd = "/usr/bin/lame --quiet '" + (t.path() / "tone.wav").string() + "' '" +
