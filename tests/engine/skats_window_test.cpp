@@ -4,8 +4,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <set>
+#include <sstream>
+#include <string>
 #include <thread>
+
+#include <unistd.h>
 
 #include "cases.h"
 
@@ -488,6 +493,28 @@ protected:
         std::filesystem::permissions(dir / "stopsnd.bat", std::filesystem::perms::owner_all,
                                      std::filesystem::perm_options::add);
     }
+    // Whether the batch file was started, without waiting for it: it is started as a child of
+    // this process before the start returns, and writes its line before it ends, so it is still
+    // a child running this folder's file, or its line is there (looked at in that order).
+    bool batchStarted() const {
+        const std::string folder = dir.filename().string();
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
+            std::ifstream statFile(entry.path() / "stat");
+            std::string stat;
+            if (!std::getline(statFile, stat)) continue;
+            const auto nameEnd = stat.rfind(')');  // past the command name, which may hold blanks
+            if (nameEnd == std::string::npos) continue;
+            std::istringstream fields(stat.substr(nameEnd + 1));
+            char state = 0;
+            long parent = 0;
+            if (!(fields >> state >> parent) || parent != static_cast<long>(::getpid())) continue;
+            std::ifstream cmdFile(entry.path() / "cmdline");
+            const std::string cmd{std::istreambuf_iterator<char>(cmdFile), std::istreambuf_iterator<char>()};
+            if (cmd.find(folder) != std::string::npos && cmd.find("stopsnd.bat") != std::string::npos) return true;
+        }
+        return exists("bat.txt");
+    }
     // The batch file runs on its own; its one line is complete once the line break is there.
     std::string waitFor(const char* name) {
         std::string text;
@@ -514,6 +541,7 @@ TEST_F(SkatsClosing, ClosingRunsTheBatchFileAndSavesTheViewAndHands) {
     EXPECT_TRUE(app.isLoaded<FONS>());
     EXPECT_FALSE(app.ended());
     (void)s;
+    EXPECT_TRUE(batchStarted());
     EXPECT_EQ(save("Viskas", "bilde"), "sakums.png");
     EXPECT_EQ(save("Viskas", "skats"), "sakums");
     EXPECT_EQ(save("Stringi", "rokapakreisi"), "maize");
@@ -535,14 +563,22 @@ TEST_F(SkatsClosing, WithoutTheBatchFileClosingStillSaves) {
     EXPECT_EQ(save("Viskas", "skats"), "sakums");
 }
 
+// The batch file is started only by the closing of the world view and the background, which
+// also plays the closing sound and saves the view: by the end none of that had happened.
 TEST_F(SkatsClosing, EndingAtOnceRunsNoBatchFile) {
     writeBatch();
     SKATS& s = startGame();
+    WriteIni(pamati::saveFilePath, "Viskas", "bilde", "cits.png");
     app.keyPress(forms::vbKeyEscape);
+    sound->calls.clear();
     clickOn(s, s.nee);
     ASSERT_TRUE(app.endedAtOnce());
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    EXPECT_FALSE(exists("bat.txt"));
+    EXPECT_TRUE(app.isLoaded<SKATS>());  // neither form went through its closing
+    EXPECT_TRUE(app.isLoaded<FONS>());
+    ASSERT_EQ(sound->calls.size(), 1u);
+    EXPECT_EQ(sound->calls[0].what, "stopwave");  // the sound stopped, no closing sound
+    EXPECT_EQ(save("Viskas", "bilde"), "cits.png");
+    EXPECT_FALSE(batchStarted());
 }
 
 }  // namespace
