@@ -1,16 +1,21 @@
 #!/bin/bash
 # CPU use while the player reads or thinks: the real game left in each state the data can leave
-# it waiting in, side by side with an SDL window that only waits for events (the floor), each
-# under its own Xvfb, over the same 10 s. The CPU time of each program comes from /proc, as a
-# percentage of one core, with the main thread's share (the forms loop) and how often it woke.
+# it waiting in, side by side with floors (the forms demo window: one that only waits for
+# events, and ones woken by a timer every 16 ms, 70 ms and 1 s), each under its own Xvfb, over
+# the same 10 s. The CPU time of each program comes from /proc, as a percentage of one core,
+# with the main thread's share (the forms loop) and how often it woke.
 # The states are small variants of the demo world, made in a temp folder:
 #   view          a view with nothing going on
 #   conversation  a talk whose opening script ran "beigt-info" (a 1 ms message timer)
 #   movie         a movie left ticking after "naak" (no "viss" to end it)
 #   message       a 70 ms message kept up by a talk's speech bubble
 #   sheet         the character sheet shown ("p"), its clock running
-#   timer-1s      the forms demo window with a 1000 ms timer
-# Target: every game state at most 3 % of a core and at most 3x the floor; view, message and
+# and the floors it is measured against, the window waking as often as the state asks:
+#   floor         no timer, against view
+#   floor-16ms    a 16 ms timer (the shortest the forms layer runs), against conversation and movie
+#   floor-70ms    a 70 ms timer, against message
+#   timer-1s      a 1000 ms timer (the sheet's clock), against sheet
+# Target: every game state at most 3x its floor and at most 3 % of a core; view, message and
 # sheet at most 1 %; the 1000 ms timer at most 1 %. Exits 1 when a target is missed.
 # Usage: tools/idle-cpu.sh [bin dir] [shots dir]   (default: build/bin of this checkout; with a
 # shots dir, a screenshot of each state is kept there, to see that each state was reached)
@@ -47,7 +52,7 @@ fi
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BIN=$(cd "${1:-$ROOT/build/bin}" && pwd)
 SHOTS=${2:-}
-for tool in xvfb-run xdotool; do
+for tool in Xvfb xauth xdotool; do
     command -v "$tool" >/dev/null || { echo "$tool is missing; run the setup script" >&2; exit 1; }
 done
 for prog in Tuvolk forms_window_demo; do
@@ -58,7 +63,7 @@ done
 WORK=$(mktemp -d)
 E2E_TMP=$WORK
 # shellcheck source=../tests/e2e/lib/harness.sh
-source "$ROOT/tests/e2e/lib/harness.sh"  # crlf_append, ini_put
+source "$ROOT/tests/e2e/lib/harness.sh"  # crlf_append, ini_put, e2e_xvfb
 set -e
 
 # A copy of the demo world starting at a view of our own; prints the folder.
@@ -101,20 +106,33 @@ EOF
     echo "$dir"
 }
 
-names=() outs=()
+names=() outs=() pids=() servers=()
+cleanup() {
+    for p in "${pids[@]}"; do kill -TERM "$p" 2>/dev/null || true; done
+    for p in "${servers[@]}"; do kill -TERM "$p" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+# Each program under an X server of its own, which takes a free display itself (the harness's).
 start() { # name folder input program [args...]
-    local name=$1 dir=$2 input=$3 out="$WORK/$1"
+    local name=$1 dir=$2 input=$3 out="$WORK/$1" xdir="$WORK/x-$1"
     shift 3
     names+=("$name")
     outs+=("$out")
-    xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1024x768x24" \
+    mkdir -p "$xdir"
+    e2e_xvfb "$xdir" || { echo "$name: the X server did not start: $(tail -c 300 "$xdir/log")" >&2; exit 1; }
+    servers+=("$E2E_XPID")
+    DISPLAY=":$E2E_XDISPLAY" XAUTHORITY="$xdir/client" \
         bash "$0" --inside "$out" "$dir" "$input" "$@" > /dev/null 2>&1 &
-    sleep 0.3  # lets each server take its display before the next looks for a free one
 }
 
-mkdir -p "$WORK/floor" "$WORK/timer-1s"
+mkdir -p "$WORK/floor" "$WORK/floor-16ms" "$WORK/floor-70ms" "$WORK/timer-1s"
 start floor "$WORK/floor" none "$BIN/forms_window_demo" "$WORK/floor/events.log"
-start timer-1s "$WORK/timer-1s" none "$BIN/forms_window_demo" "$WORK/timer-1s/events.log" --timer
+start floor-16ms "$WORK/floor-16ms" none "$BIN/forms_window_demo" "$WORK/floor-16ms/events.log" --timer 16
+start floor-70ms "$WORK/floor-70ms" none "$BIN/forms_window_demo" "$WORK/floor-70ms/events.log" --timer 70
+start timer-1s "$WORK/timer-1s" none "$BIN/forms_window_demo" "$WORK/timer-1s/events.log" --timer 1000
 
 dir=$(world view klusums)
 start view "$dir" none ./Tuvolk
@@ -135,14 +153,6 @@ start message "$dir" none ./Tuvolk
 
 dir=$(world sheet klusums)
 start sheet "$dir" sheet ./Tuvolk
-
-pids=()
-cleanup() {
-    for p in "${pids[@]}"; do kill -TERM "$p" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
 
 for i in "${!names[@]}"; do
     for _ in $(seq 150); do
@@ -183,30 +193,44 @@ if [[ -n $SHOTS ]]; then
 fi
 
 percent() { awk -v d="$1" -v s="$SECONDS_MEASURED" 'BEGIN { printf "%.2f", d / 1e9 / s * 100 }'; }
-read -r t0 _ _ <<< "${before[0]}"
-read -r t1 _ _ <<< "${after[0]}"
-floor=$(percent $((t1 - t0)))
+declare -A core
+for i in "${!names[@]}"; do
+    read -r t0 _ _ <<< "${before[$i]}"
+    read -r t1 _ _ <<< "${after[$i]}"
+    core[${names[$i]}]=$(percent $((t1 - t0)))
+done
 status=0
 printf '%-14s %7s %12s %12s  %s\n' state "% core" "main thread" "its wakes/s" "target: % core"
 for i in "${!names[@]}"; do
     name=${names[$i]}
     read -r t0 m0 w0 <<< "${before[$i]}"
     read -r t1 m1 w1 <<< "${after[$i]}"
-    p=$(percent $((t1 - t0)))
+    p=${core[$name]}
     main=$(percent $((m1 - m0)))
     wakes=$(awk -v w=$((w1 - w0)) -v s="$SECONDS_MEASURED" 'BEGIN { printf "%.1f", w / s }')
+    # Each state against the floor that wakes as often as it: 3x that floor, and a limit of its own.
     case $name in
-        floor) limit="" ;;
-        view | message | sheet | timer-1s) limit=1 ;;
-        *) limit=3 ;;
+        view) limit=1 floor=floor ;;
+        message) limit=1 floor=floor-70ms ;;
+        sheet) limit=1 floor=timer-1s ;;
+        conversation | movie) limit=3 floor=floor-16ms ;;
+        timer-1s) limit=1 floor="" ;;
+        *) limit="" floor="" ;;
     esac
     verdict=""
-    if [[ -n $limit ]]; then
-        # At most the limit and 3x the floor; a floor under 0.05 % counts as 0.05 %.
-        if awk -v p="$p" -v l="$limit" -v f="$floor" 'BEGIN { if (f < 0.05) f = 0.05; exit !(p <= l && p <= 3 * f) }'; then
-            verdict="<= $limit and <= 3x floor: ok"
+    if [[ -n $limit && -z $floor ]]; then
+        if awk -v p="$p" -v l="$limit" 'BEGIN { exit !(p <= l) }'; then
+            verdict="<= $limit: ok"
         else
-            verdict="<= $limit and <= 3x floor: MISSED"
+            verdict="<= $limit: MISSED"
+            status=1
+        fi
+    elif [[ -n $limit ]]; then
+        # A floor under 0.05 % counts as 0.05 %.
+        if awk -v p="$p" -v l="$limit" -v f="${core[$floor]}" 'BEGIN { if (f < 0.05) f = 0.05; exit !(p <= l && p <= 3 * f) }'; then
+            verdict="<= $limit and <= 3x $floor: ok"
+        else
+            verdict="<= $limit and <= 3x $floor: MISSED"
             status=1
         fi
     fi

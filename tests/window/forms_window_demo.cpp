@@ -1,8 +1,9 @@
 // A form with a picture and a label in the real host window, for the window test and the idle
-// figure. Usage: forms_window_demo <event log> [--timer]
+// figure. Usage: forms_window_demo <event log> [--timer [MS]]
 // It writes one line per event to the log: "click BUTTON X Y" (form twips), "image BUTTON X Y"
 // (twips inside the picture), "key CODE SHIFT", "press ASCII", "shot" once F2 has saved the
-// layer's own render to <event log>.png, "tick N" with --timer (1000 ms), and "end" on unload.
+// layer's own render to <event log>.png, "tick N" with --timer (every MS ms, 1000 by default),
+// and "end" on unload.
 // Esc unloads the form, which ends the program.
 #include "forms.h"
 #include "forms_render.h"
@@ -11,6 +12,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <string>
@@ -79,7 +81,7 @@ struct Demo : Form {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <event log> [--timer]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <event log> [--timer [MS]]\n", argv[0]);
         return 2;
     }
     logPath = argv[1];
@@ -96,7 +98,7 @@ int main(int argc, char** argv) {
         app.Title = "Forms window demo";
         Demo& demo = the<Demo>();
         if (argc > 2 && std::strcmp(argv[2], "--timer") == 0) {
-            demo.clock.Interval = 1000;
+            demo.clock.Interval = argc > 3 ? std::atoi(argv[3]) : 1000;
             demo.clock.Enabled = true;
         }
         demo.Show();
