@@ -54,29 +54,27 @@ end_game "$pid"
 e2e_show_if_failed "$dir" speele.sag
 
 # --- a terminate signal during a long run ------------------------------------------------------
-# Each round loads a wave of 256 kB; the signal comes after a few rounds, well before the run
-# reaches its bound of seconds.
+# Each round loads nine waves of 256 kB in turn, more than the sound device keeps decoded, so
+# every round reads them again; the signal comes after a few rounds, well before the run reaches
+# its bound of seconds.
 dir=$(e2e_small_world closing)
-crlf "$dir/galv.dat" <<'X'
-[maini]
-maini=mainigie
-[saakums]
-bilde=skats.bmp
-daudzums=2
-saakumskom0=[N]=1
-saakumskom1=skana(gars.wav)
-saakumskom2=uz 1
-X
+{
+    printf '[maini]\nmaini=mainigie\n[saakums]\nbilde=skats.bmp\ndaudzums=10\nsaakumskom0=[N]=1\n'
+    for i in {0..8}; do printf 'saakumskom%d=skana(gars%d.wav)\n' $((i + 1)) "$i"; done
+    printf 'saakumskom10=uz 1\n'
+} | crlf "$dir/galv.dat"
 e2e_bmp "$dir/skats.bmp"
 bytes=$(( 256 * 1024 ))
-{   # 8-bit mono at 11025 Hz: the mixer widens it eightfold on every load
-    printf 'RIFF'; e2e_le32 $(( 36 + bytes )); printf 'WAVEfmt '; e2e_le32 16
-    printf '\x01\x00\x01\x00'; e2e_le32 11025; e2e_le32 11025; printf '\x01\x00\x08\x00'
-    printf 'data'; e2e_le32 "$bytes"; head -c "$bytes" /dev/zero | tr '\0' '\200'
-} > "$dir/gars.wav"
+for i in {0..8}; do
+    {   # 8-bit mono at 11025 Hz: the mixer widens it sixteenfold on every load
+        printf 'RIFF'; e2e_le32 $(( 36 + bytes )); printf 'WAVEfmt '; e2e_le32 16
+        printf '\x01\x00\x01\x00'; e2e_le32 11025; e2e_le32 11025; printf '\x01\x00\x08\x00'
+        printf 'data'; e2e_le32 "$bytes"; head -c "$bytes" /dev/zero | tr '\0' '\200'
+    } > "$dir/gars$i.wav"
+done
 start_game "$dir"
 # A run's writes reach the disk only when it ends, so the run shows itself by what it reads:
-# 256 kB a round, four rounds far more than the start-up reads.
+# 2.3 MB a round, far more than the start-up reads.
 read_bytes() { awk '/^rchar:/ { print $2 }' "/proc/$1/io" 2>/dev/null || echo 0; }
 reading() { (( $(read_bytes "$1") > 1024 * 1024 )) || e2e_gone "$1"; }
 if e2e_until "the long run reading its wave round after round" reading "$pid" && ! e2e_gone "$pid"; then
