@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
@@ -494,10 +493,9 @@ protected:
                                      std::filesystem::perm_options::add);
     }
     // Whether the batch file was started, without waiting for it: it is started as a child of
-    // this process before the start returns, and writes its line before it ends, so it is still
-    // a child running this folder's file, or its line is there (looked at in that order).
+    // this process, working in the program folder, before the start returns, and writes its line
+    // before it ends; so it is still such a child, or its line is there (looked at in that order).
     bool batchStarted() const {
-        const std::string folder = dir.filename().string();
         std::error_code ec;
         for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
             std::ifstream statFile(entry.path() / "stat");
@@ -509,9 +507,8 @@ protected:
             char state = 0;
             long parent = 0;
             if (!(fields >> state >> parent) || parent != static_cast<long>(::getpid())) continue;
-            std::ifstream cmdFile(entry.path() / "cmdline");
-            const std::string cmd{std::istreambuf_iterator<char>(cmdFile), std::istreambuf_iterator<char>()};
-            if (cmd.find(folder) != std::string::npos && cmd.find("stopsnd.bat") != std::string::npos) return true;
+            std::error_code notThere;
+            if (std::filesystem::equivalent(entry.path() / "cwd", dir, notThere)) return true;
         }
         return exists("bat.txt");
     }
