@@ -115,6 +115,12 @@ void StoryState(Tslaideris& s, long frame) {
     s.LogoFadeIn = 0;
 }
 
+// A new story picture at every frame: the frame that first shows a picture decodes it.
+void PictureChangeState(Tslaideris& s, long frame) {
+    StoryState(s, 0);
+    s.PictureIndex = static_cast<int>(frame % 24);
+}
+
 // The background fade after the story (second 995): every pixel changes at every frame.
 void BackgroundFadeState(Tslaideris& s, long frame) {
     StoryState(s, frame);
@@ -192,6 +198,7 @@ FRAME_BENCH(BM_PresentOnly, "ReferencePresentOnly");
 FRAME_BENCH((BM_Frame<CreditsState, Path::Window>), "CreditsFrame");
 FRAME_BENCH((BM_Frame<BackgroundFadeState, Path::Window>), "BackgroundFadeFrame");
 FRAME_BENCH((BM_Frame<StoryState, Path::Window>), "StillStoryFrame");
+FRAME_BENCH((BM_Frame<PictureChangeState, Path::Window>), "StoryPictureChangeFrame");
 FRAME_BENCH((BM_Frame<CreditsState, Path::ComposeOnly>), "CreditsFrameComposeOnly");
 
 }  // namespace

@@ -61,17 +61,16 @@ SdlCanvas::SdlCanvas() {
 }
 
 SdlCanvas::~SdlCanvas() {
-    for (Item& item : items_)
-        for (auto& [size, s] : item.scaled) SDL_FreeSurface(s);
+    for (Item& item : items_) release(item);
     for (auto& [key, s] : texts_) SDL_FreeSurface(s);
     SDL_FreeSurface(frame_);
 }
 
-std::optional<PictureHandle> SdlCanvas::add(platform::PicturePtr picture, std::optional<TColor> transparent) {
+std::optional<PictureHandle> SdlCanvas::add(Item item, std::optional<TColor> transparent) {
+    // Decoded once here, so bytes that cannot be are no picture from the start.
+    const platform::PicturePtr picture = platform::DecodePicture(item.encoded(), item.name);
     SDL_Surface* s = picture->surface();
     if (!s || s->format->format != SDL_PIXELFORMAT_ARGB8888) return std::nullopt;
-    Item item;
-    item.picture = std::move(picture);
     if (transparent) {
         item.key = ToArgb(*transparent) & 0xFFFFFFu;
         // A picture without the transparent colour is copied row by row.
@@ -91,7 +90,10 @@ std::optional<PictureHandle> SdlCanvas::add(platform::PicturePtr picture, std::o
 
 std::optional<PictureHandle> SdlCanvas::loadPicture(const std::string& file, std::optional<TColor> transparent) {
     try {
-        return add(platform::LoadPicture(file), transparent);
+        Item item;
+        item.file = platform::ReadPictureFile(file);
+        item.name = file;
+        return add(std::move(item), transparent);
     } catch (const platform::PictureError& e) {
         std::cerr << "intro: " << e.what() << "\n";
         return std::nullopt;
@@ -102,11 +104,39 @@ std::optional<PictureHandle> SdlCanvas::loadDesignPicture(const std::string& nam
                                                           std::optional<TColor> transparent) {
     try {
         // Built in as PNG files named after the list item.
-        return add(platform::LoadResourcePicture(name + ".png"), transparent);
+        Item item;
+        item.builtIn = platform::ResourcePictureBytes(name + ".png");
+        item.name = name + ".png";
+        return add(std::move(item), transparent);
     } catch (const platform::PictureError& e) {
         std::cerr << "intro: " << e.what() << "\n";
         return std::nullopt;
     }
+}
+
+SDL_Surface* SdlCanvas::pixels(Item& item) {
+    item.drawn = true;
+    if (!item.picture && !item.encoded().empty()) {
+        try {
+            item.picture = platform::DecodePicture(item.encoded(), item.name);
+        } catch (const platform::PictureError& e) {
+            // Decoded once already; only a lack of memory gets here. Said once, then no picture.
+            std::cerr << "intro: " << e.what() << "\n";
+            item.file.clear();
+            item.builtIn = {};
+        }
+    }
+    return item.picture ? item.picture->surface() : nullptr;
+}
+
+void SdlCanvas::release(Item& item) {
+    for (auto& [size, s] : item.scaled) SDL_FreeSurface(s);
+    item.scaled.clear();
+    item.picture.reset();
+}
+
+int SdlCanvas::decodedPictures() const {
+    return static_cast<int>(std::count_if(items_.begin(), items_.end(), [](const Item& i) { return i.picture != nullptr; }));
 }
 
 void SdlCanvas::fill(TColor color) { SDL_FillRect(frame_, nullptr, ToArgb(color)); }
@@ -132,8 +162,8 @@ void SdlCanvas::blit(const Item& item, SDL_Surface* src, int x, int y, int alpha
 }
 
 SDL_Surface* SdlCanvas::sized(Item& item, int w, int h) {
-    SDL_Surface* src = item.picture->surface();
-    if (w == src->w && h == src->h) return src;
+    SDL_Surface* src = pixels(item);
+    if (!src || (w == src->w && h == src->h)) return src;
     auto it = item.scaled.find({w, h});
     if (it != item.scaled.end()) return it->second;
     // Nearest pixel, so the transparent colour stays exact; made once per size.
@@ -150,8 +180,8 @@ SDL_Surface* SdlCanvas::sized(Item& item, int w, int h) {
 
 void SdlCanvas::draw(const PictureHandle& pic, int x, int y) {
     if (pic.id < 0 || pic.id >= static_cast<int>(items_.size())) return;
-    const Item& item = items_[pic.id];
-    blit(item, item.picture->surface(), x, y, 255);
+    Item& item = items_[pic.id];
+    if (SDL_Surface* src = pixels(item)) blit(item, src, x, y, 255);
 }
 
 void SdlCanvas::stretchDraw(const PictureHandle& pic, int left, int top, int right, int bottom) {
@@ -209,6 +239,10 @@ void SdlCanvas::textOut(int x, int y, const std::string& text, const TextFont& f
 
 void SdlCanvas::flip() {
     if (present_) present_(frame_);
+    for (Item& item : items_) {
+        if (!item.drawn) release(item);
+        item.drawn = false;
+    }
 }
 
 }  // namespace intro

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <span>
 #include <string_view>
 #include <tuple>
 #include <vector>
@@ -44,19 +45,31 @@ public:
     void flip() override;
 
     SDL_Surface* frame() const { return frame_; }
+    // Pictures whose pixels are held now (tests).
+    int decodedPictures() const;
 
     // What draws a line of text (platform::renderText); tests give one that fails.
     using TextRenderer = std::function<SDL_Surface*(const platform::FontSpec&, std::string_view, std::uint32_t)>;
     void setTextRenderer(TextRenderer render) { renderText_ = std::move(render); }
 
 private:
+    // A picture keeps only its file's bytes while it is not drawn: decoded when a frame first
+    // draws it, let go at the first flip after a frame that did not. The show draws one story
+    // picture or sky at a time, each about 2 MB decoded and a few kB as a file.
     struct Item {
-        platform::PicturePtr picture;
+        std::vector<std::uint8_t> file;        // a picture file's bytes
+        std::span<const std::uint8_t> builtIn;  // or a built-in picture's, kept by the program
+        std::string name;
+        platform::PicturePtr picture;  // the decoded pixels, while drawn
         bool keyed = false;
         std::uint32_t key = 0;  // 0x00RRGGBB
         std::map<std::pair<int, int>, SDL_Surface*> scaled;  // stretched copies by size
+        bool drawn = false;  // since the last flip
+        std::span<const std::uint8_t> encoded() const { return file.empty() ? builtIn : file; }
     };
-    std::optional<PictureHandle> add(platform::PicturePtr picture, std::optional<TColor> transparent);
+    std::optional<PictureHandle> add(Item item, std::optional<TColor> transparent);
+    SDL_Surface* pixels(Item& item);
+    static void release(Item& item);
     SDL_Surface* sized(Item& item, int w, int h);
     void blit(const Item& item, SDL_Surface* src, int x, int y, int alpha);
     SDL_Surface* render(const TextFont& font, const std::string& text);

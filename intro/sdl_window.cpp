@@ -80,7 +80,10 @@ bool SdlWindow::open(const std::string& title, bool fullScreen, std::string& err
     SDL_GetRendererInfo(renderer_, &info);
     vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     SDL_RenderSetLogicalSize(renderer_, SdlCanvas::Width, SdlCanvas::Height);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+    // The frame's alpha is always opaque: a texture without alpha (the format of an X window's
+    // surface) is copied as it is, where one with alpha is blended, and in software scaled
+    // through two frame-sized buffers made and freed at every present.
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                  SdlCanvas::Width, SdlCanvas::Height);
     if (!texture_) {
         error = SDL_GetError();

@@ -134,32 +134,51 @@ SDL_Surface* decode(std::span<const std::uint8_t> bytes, std::string& why) {
     return s;
 }
 
-}  // namespace
-
-PicturePtr LoadPicture(std::string_view dataPath) {
-    const std::filesystem::path path = resolvePath(dataPath);
+// The file a data path names, checked to be a regular file; throws PictureError.
+std::filesystem::path PictureFile(std::string_view dataPath, struct stat& st) {
+    std::filesystem::path path = resolvePath(dataPath);
     const std::string p = path.string();
-    struct stat st;
     if (dataPath.empty() || ::stat(p.c_str(), &st) != 0)
         throw PictureError("Cannot load picture " + quoted(dataPath) + ": file not found");
     if (S_ISDIR(st.st_mode))
         throw PictureError("Cannot load picture " + quoted(dataPath) + ": it names a folder");
     if (!S_ISREG(st.st_mode))
         throw PictureError("Cannot load picture " + quoted(dataPath) + ": not a file");
+    return path;
+}
 
+// The part of the picture file that decoding needs, and the stamp of the version read.
+std::vector<std::uint8_t> ReadPicture(std::string_view dataPath, const std::filesystem::path& path, FileStamp& read) {
+    std::vector<std::uint8_t> bytes;
+    std::string why;
+    if (!ReadMediaFile(path, Media::picture, bytes, read, why))
+        throw PictureError("Cannot load picture " + quoted(dataPath) + " (" + path.string() + "): " + why);
+    return bytes;
+}
+
+}  // namespace
+
+PicturePtr LoadPicture(std::string_view dataPath) {
+    struct stat st;
+    const std::filesystem::path path = PictureFile(dataPath, st);
+    const std::string p = path.string();
     DecodedCache::Key key{p, st.st_mtim.tv_sec, st.st_mtim.tv_nsec, st.st_size};
     if (SDL_Surface* s = decoded().get(key)) return std::make_shared<const Picture>(s);
 
-    std::vector<std::uint8_t> bytes;
     FileStamp read;
+    std::vector<std::uint8_t> bytes = ReadPicture(dataPath, path, read);
     std::string why;
-    if (!ReadMediaFile(path, Media::picture, bytes, read, why))
-        throw PictureError("Cannot load picture " + quoted(dataPath) + " (" + p + "): " + why);
     SDL_Surface* s = decode(bytes, why);
     if (!s) throw PictureError("Cannot load picture " + quoted(dataPath) + " (" + p + "): " + why);
     auto picture = std::make_shared<const Picture>(s);
     decoded().put({p, read.mtimeSec, read.mtimeNsec, read.size}, s);
     return picture;
+}
+
+std::vector<std::uint8_t> ReadPictureFile(std::string_view dataPath) {
+    struct stat st;
+    FileStamp read;
+    return ReadPicture(dataPath, PictureFile(dataPath, st), read);
 }
 
 PicturePtr DecodePicture(std::span<const std::uint8_t> bytes, std::string_view name) {
@@ -203,6 +222,13 @@ PicturePtr LoadResourcePicture(std::string_view name) {
     SDL_Surface* s = resourceSurface(name, why);
     if (!s) throw PictureError("Cannot load built-in picture " + quoted(name) + ": " + why);
     return std::make_shared<const Picture>(s);
+}
+
+std::span<const std::uint8_t> ResourcePictureBytes(std::string_view name) {
+    auto bytes = resource(name);
+    if (bytes.empty())
+        throw PictureError("Cannot load built-in picture " + quoted(name) + ": no such resource");
+    return bytes;
 }
 
 PicturePtr OwnPicture(std::string_view name) {

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct SDL_Surface;
 
@@ -43,12 +44,18 @@ struct PictureError : std::runtime_error {
 // of handles loaded from the same file (or resource) may be one SDL surface (reference counted):
 // treat them as read-only.
 PicturePtr LoadPicture(std::string_view dataPath);
+// The bytes of a picture file at a data path, undecoded, for a caller that decodes them itself
+// (DecodePicture) and keeps no pixels between uses. Throws PictureError as LoadPicture does.
+std::vector<std::uint8_t> ReadPictureFile(std::string_view dataPath);
 // Decodes a picture file's bytes (name only for messages) after checking what its header
 // claims against the caps (media_check.h): a picture claiming more cannot be loaded. Throws
 // PictureError.
 PicturePtr DecodePicture(std::span<const std::uint8_t> bytes, std::string_view name);
 // Loads a built-in picture (resource name). Throws PictureError.
 PicturePtr LoadResourcePicture(std::string_view name);
+// The undecoded bytes of a built-in picture, which live as long as the program. Throws
+// PictureError when none of that name is built in.
+std::span<const std::uint8_t> ResourcePictureBytes(std::string_view name);
 // A program's own art: the built-in picture, or nullptr when no such picture is built in (test
 // programs link without the art). Decoded at the first look at its pixels or size, so that art
 // no frame has shown yet costs the start nothing; a surface of nullptr then when it cannot be

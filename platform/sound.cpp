@@ -303,6 +303,11 @@ Mix_Chunk* DecodeWave(std::span<const std::uint8_t> bytes) {
     // Closed here: the mixer does not free a source it cannot read four bytes from.
     Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 0);
     SDL_RWclose(rw);
+    // A wave converted to the device's rate keeps the converter's working buffer, several
+    // times the sound it holds (32 times for 11 kHz mono): cut to the sound. The mixer frees
+    // its own buffers with SDL_free.
+    if (chunk && chunk->allocated && chunk->abuf && chunk->alen > 0)
+        if (void* tight = SDL_realloc(chunk->abuf, chunk->alen)) chunk->abuf = static_cast<Uint8*>(tight);
     return chunk;
 }
 

@@ -15,6 +15,9 @@ wait_caught() { # pid signal-number
 }
 caught() { # pid signal-number
     local mask
+    # Until it execs the intro, the process is the subshell that starts it, whose own handlers
+    # (this script's EXIT trap has its shell catch TERM and HUP) count as caught too.
+    [[ $(cat "/proc/$1/comm" 2>/dev/null) == intro ]] || return 1
     mask=$(awk '/^SigCgt:/ { print $2 }' "/proc/$1/status" 2>/dev/null) || return 1
     [[ -n $mask ]] && (( (16#$mask >> ($2 - 1)) & 1 ))
 }

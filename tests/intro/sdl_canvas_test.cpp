@@ -103,6 +103,44 @@ TEST_F(SdlCanvasTest, ClippedAtEveryEdge) {
     EXPECT_EQ(Pixel(canvas.frame(), 779, 579), 0xFF000000u);
 }
 
+// A picture holds its pixels only while frames draw it: decoded when first drawn, let go at the
+// flip after a frame without it, and drawn the same when it comes back.
+TEST_F(SdlCanvasTest, PicturesAreDecodedOnlyWhileDrawn) {
+    auto a = canvas.loadPicture(Bmp("a.dib", 8, 6, 0x102030, 0xFF00FF), clFuchsia);
+    auto b = canvas.loadPicture(Bmp("b.dib", 4, 4, 0x405060, 0x405060), std::nullopt);
+    auto logo = canvas.loadDesignPicture("logo", clSilver);
+    ASSERT_TRUE(a && b && logo);
+    EXPECT_EQ(canvas.decodedPictures(), 0) << "after loading";
+    struct Frame {
+        const char* what;
+        bool drawA, stretchB, drawLogo;
+        int decoded;  // after the flip
+    };
+    const Frame frames[] = {
+        {"a drawn", true, false, false, 1},
+        {"a and b stretched", true, true, false, 2},
+        {"b alone", false, true, false, 1},
+        {"the built-in logo alone", false, false, true, 1},
+        {"nothing", false, false, false, 0},
+        {"a again", true, false, false, 1},
+    };
+    for (const Frame& f : frames) {
+        canvas.fill(clBlack);
+        if (f.drawA) canvas.draw(*a, 10, 10);
+        if (f.stretchB) canvas.stretchDraw(*b, 100, 100, 108, 108);
+        if (f.drawLogo) canvas.draw(*logo, 200, 200);
+        if (f.drawA) {
+            EXPECT_EQ(Pixel(canvas.frame(), 10, 10), 0xFF000000u) << f.what << ": transparent corner";
+            EXPECT_EQ(Pixel(canvas.frame(), 17, 15), 0xFF102030u) << f.what;
+        }
+        if (f.stretchB) {
+            EXPECT_EQ(Pixel(canvas.frame(), 107, 107), 0xFF405060u) << f.what;
+        }
+        canvas.flip();
+        EXPECT_EQ(canvas.decodedPictures(), f.decoded) << f.what;
+    }
+}
+
 TEST_F(SdlCanvasTest, UnreadablePictureIsNoPicture) {
     std::ofstream(dir / "bad.dib") << "not a picture";
     EXPECT_FALSE(canvas.loadPicture((dir / "bad.dib").string(), clWhite));

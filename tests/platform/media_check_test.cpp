@@ -15,6 +15,8 @@
 #include <cstring>
 #include <functional>
 
+#include <malloc.h>
+
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 
@@ -275,5 +277,23 @@ TEST(MediaCheck, SoundHeadersAgainstTheBytesHeld) {
         Mix_Chunk* chunk = platform::DecodeWave(c.bytes);
         EXPECT_EQ(chunk != nullptr, c.accepted) << c.what << ": " << Mix_GetError();
         if (chunk) Mix_FreeChunk(chunk);
+    }
+}
+
+// A wave made at another rate than the device's is converted on loading; the chunk keeps the
+// converted sound only, not the converter's working room (32 times an 11 kHz mono wave).
+TEST(MediaCheck, ConvertedWaveHoldsItsSoundOnly) {
+    const Mixer mixer;
+    ASSERT_TRUE(mixer.open) << mixer.error;
+    for (std::uint32_t rate : {11025u, 22050u}) {
+        Bytes b = wave(40000, 80000);
+        put32le(b, 24, rate);
+        put32le(b, 28, rate * 2);
+        Mix_Chunk* chunk = platform::DecodeWave(b);
+        ASSERT_TRUE(chunk) << rate << " Hz: " << Mix_GetError();
+        // 16-bit stereo at 44.1 kHz: 4 bytes a sample, 44100 / rate samples for each.
+        EXPECT_NEAR(chunk->alen, 40000.0 * 4 * 44100 / rate, 64) << rate << " Hz";
+        EXPECT_LT(malloc_usable_size(chunk->abuf), chunk->alen + 4096u) << rate << " Hz";
+        Mix_FreeChunk(chunk);
     }
 }
