@@ -460,6 +460,58 @@ SDL_Surface* renderText(const FontSpec& font, std::string_view utf8, std::uint32
     return out;
 }
 
+namespace {
+
+// Breaks `text` between letters into lines that fit, each line the letters up to the first one
+// that no longer fits (at least one letter a line), until what is left fits; returns the bytes
+// taken. A text is never narrower than a piece it starts with, so the longest prefix that fits
+// is found by widening from the last line's length and halving, in a few measurements a line:
+// a long word costs about its length, not its length times the lines it fills.
+template <class Fits>
+std::size_t breakLetters(std::string_view text, const Fits& fits, std::vector<std::string>& lines) {
+    std::vector<std::size_t> ends;  // the byte after each letter
+    for (std::size_t b = 0; b < text.size(); ends.push_back(b)) b += charLength(text, b);
+
+    std::size_t at = 0, first = 0;  // bytes and letters taken
+    std::size_t guess = 1;          // letters of the line before
+    while (first < ends.size()) {
+        const std::size_t left = ends.size() - first;
+        auto fitsLetters = [&](std::size_t n) { return fits(text.substr(at, ends[first + n - 1] - at)); };
+        // lo letters fit, hi letters do not (left + 1: the rest fits whole).
+        std::size_t lo = 0, hi = left + 1;
+        std::size_t probe = std::min(guess, left);
+        if (fitsLetters(probe)) {
+            lo = probe;
+            for (std::size_t step = 1; lo < left; step *= 2) {
+                probe = std::min(left, lo + step);
+                if (!fitsLetters(probe)) { hi = probe; break; }
+                lo = probe;
+            }
+        } else {
+            hi = probe;
+            for (std::size_t step = 1; hi > 1; step *= 2) {
+                probe = hi > step ? hi - step : 1;
+                if (fitsLetters(probe)) { lo = probe; break; }
+                hi = probe;
+            }
+        }
+        if (lo == left) break;  // the rest fits
+        while (hi - lo > 1) {
+            const std::size_t mid = lo + (hi - lo) / 2;
+            (fitsLetters(mid) ? lo : hi) = mid;
+        }
+        const std::size_t take = std::max<std::size_t>(lo, 1);
+        const std::size_t end = ends[first + take - 1];
+        lines.emplace_back(text.substr(at, end - at));
+        at = end;
+        first += take;
+        guess = take;
+    }
+    return at;
+}
+
+}  // namespace
+
 std::vector<std::string> wrapText(const FontSpec& font, std::string_view utf8, int maxWidth) {
     std::lock_guard lock(fontMutex());
     const Resolved& r = resolve(font);
@@ -506,18 +558,8 @@ std::vector<std::string> wrapText(const FontSpec& font, std::string_view utf8, i
                 rest = std::move(candidate);  // leading blanks of the paragraph stay with the word
             }
             // The word on a line of its own; a word wider than the line breaks between letters.
-            while (!fits(rest)) {
-                std::size_t take = 0;
-                while (take < rest.size()) {
-                    std::size_t next = take + charLength(rest, take);
-                    if (!fits(std::string_view(rest).substr(0, next))) break;
-                    take = next;
-                }
-                if (take == 0) take = charLength(rest, 0);  // at least one letter a line
-                lines.push_back(rest.substr(0, take));
-                rest.erase(0, take);
-            }
-            line = std::move(rest);
+            std::size_t done = breakLetters(rest, fits, lines);
+            line = rest.substr(done);
             lineHasWord = !line.empty();
         }
         // An empty paragraph is an empty line; a word broken up to its last letter leaves none.

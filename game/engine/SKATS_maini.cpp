@@ -268,6 +268,16 @@ std::string wholeResult(double value) {
 
 bool beginsWithDigit(const std::string& s) { return !s.empty() && s[0] >= '0' && s[0] <= '9'; }
 
+// Joining is the one way a script makes a text longer than a line or an INI value. Cut to what
+// a text box could hold, a text kept in a label or a field can no longer double line by line.
+constexpr std::size_t kLongestJoinedText = 65535;
+
+std::string joined(const std::string& first, const std::string& second) {
+    std::string text = first + second;
+    text.resize(pamati::CutToBytes(text, kLongestJoinedText).size());
+    return text;
+}
+
 }  // namespace
 
 void SKATS::assignment() {
@@ -299,7 +309,7 @@ void SKATS::assignment() {
             value = wholeResult(x / y);
             break;
         case '+':
-            value = beginsWithDigit(first) && beginsWithDigit(second) ? wholeResult(x + y) : first + second;
+            value = beginsWithDigit(first) && beginsWithDigit(second) ? wholeResult(x + y) : joined(first, second);
             break;
         }
     }

@@ -1,5 +1,7 @@
 #include "ini_document.h"
 
+#include "pamati.h"
+
 bool isIniBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
 std::string_view trimIniBlanks(std::string_view text) {
@@ -168,40 +170,13 @@ namespace {
 
 constexpr std::size_t kMaxValue = 254;  // characters: the profile functions' 255-byte buffer with its zero
 
-// The bytes of the valid UTF-8 letter at the start of `text` (shortest form, no surrogate, at
-// most U+10FFFF); 1 for any other byte, which counts as a letter of its own.
-std::size_t letterLength(std::string_view text) {
-    const auto b0 = static_cast<unsigned char>(text[0]);
-    std::size_t extra = 0;
-    unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
-    if (b0 < 0x80) return 1;
-    if (b0 >= 0xC2 && b0 <= 0xDF) extra = 1;
-    else if (b0 >= 0xE0 && b0 <= 0xEF) {
-        extra = 2;
-        if (b0 == 0xE0) low = 0xA0;
-        if (b0 == 0xED) high = 0x9F;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-        extra = 3;
-        if (b0 == 0xF0) low = 0x90;
-        if (b0 == 0xF4) high = 0x8F;
-    } else {
-        return 1;
-    }
-    if (text.size() <= extra) return 1;
-    for (std::size_t k = 1; k <= extra; ++k) {
-        const auto b = static_cast<unsigned char>(text[k]);
-        if (b < (k == 1 ? low : 0x80) || b > (k == 1 ? high : 0xBF)) return 1;
-    }
-    return extra + 1;
-}
-
 // Letters are stored as UTF-8, each a byte where the data came from: the limit counts letters
 // and never splits one. A byte that starts no valid letter is a letter by itself, so no text
 // comes back longer than 254 letters of at most 4 bytes each.
 std::string_view cut(std::string_view text) {
     std::size_t at = 0;
     for (std::size_t letters = 0; at < text.size() && letters < kMaxValue; ++letters)
-        at += letterLength(text.substr(at));
+        at += pamati::LetterBytes(text.substr(at));
     return text.substr(0, at);
 }
 

@@ -72,6 +72,42 @@ std::string ConvertDigraphs(std::string_view text) {
     return result;
 }
 
+std::size_t LetterBytes(std::string_view text) {
+    if (text.empty()) return 0;
+    const auto b0 = static_cast<unsigned char>(text[0]);
+    std::size_t extra = 0;
+    unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+    if (b0 < 0x80) return 1;
+    if (b0 >= 0xC2 && b0 <= 0xDF) extra = 1;
+    else if (b0 >= 0xE0 && b0 <= 0xEF) {
+        extra = 2;
+        if (b0 == 0xE0) low = 0xA0;
+        if (b0 == 0xED) high = 0x9F;
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+        extra = 3;
+        if (b0 == 0xF0) low = 0x90;
+        if (b0 == 0xF4) high = 0x8F;
+    } else {
+        return 1;
+    }
+    if (text.size() <= extra) return 1;
+    for (std::size_t k = 1; k <= extra; ++k) {
+        const auto b = static_cast<unsigned char>(text[k]);
+        if (b < (k == 1 ? low : 0x80) || b > (k == 1 ? high : 0xBF)) return 1;
+    }
+    return extra + 1;
+}
+
+std::string_view CutToBytes(std::string_view text, std::size_t maxBytes) {
+    if (text.size() <= maxBytes) return text;
+    // A letter is at most four bytes: one that the cut would split starts at most three back.
+    for (std::size_t back = 1; back <= 3 && back <= maxBytes; ++back) {
+        const std::size_t at = maxBytes - back;
+        if (LetterBytes(text.substr(at)) > back) return text.substr(0, at);
+    }
+    return text.substr(0, maxBytes);
+}
+
 // ---- Numbers as text ----
 
 std::string PlainNumberText(double value) {

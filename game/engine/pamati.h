@@ -1,6 +1,7 @@
 #pragma once
 // Game-wide variables shared by every window, the Latvian letter conversion and the rules for
 // numbers written as text and read back.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -49,6 +50,13 @@ std::string DigraphToLetter(std::string_view pair);
 // Replaces every letter pair by its letter, scanning greedily from the left ("aaa" -> "āa").
 // Bytes that are not part of a pair pass through unchanged.
 std::string ConvertDigraphs(std::string_view text);
+
+// The bytes of the letter at the start of `text`: a valid UTF-8 letter (shortest form, no
+// surrogate, at most U+10FFFF) is one letter; any other byte is a letter of its own (1).
+std::size_t LetterBytes(std::string_view text);
+
+// The text up to `maxBytes` bytes, ending before a letter that would not fit whole.
+std::string_view CutToBytes(std::string_view text, std::size_t maxBytes);
 
 // ---- Numbers as text ----
 

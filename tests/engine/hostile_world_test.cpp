@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cases.h"
+#include "peak_memory.h"
 #include "started_game.h"
 
 namespace {
@@ -129,6 +130,26 @@ TEST_F(HostileWorld, AnIndexOutsideIsAMissingIndex) {
     writeOutside("cits.tvk", "[index]\ngalv_dat=..\\galv.dat\nskats=sakums\n");
     EXPECT_EQ(run({"-=>..\\cits.tvk"}), "navfaila");
     EXPECT_EQ(pamati::activeView, "navfaila");
+}
+
+// A script that doubles a reply line and a hand forty times in one run, then shows the line as
+// its message: a gigabyte text in thirty lines, were joined texts not cut.
+TEST_F(HostileWorld, TextsDoubledLineByLineStayWithinMemory) {
+    SKATS& s = start();
+    std::vector<std::string> lines = {"[TEICA]=aa", "[ROKA]=ab"};
+    for (int i = 0; i < 40; ++i) {
+        lines.push_back("[TEICA]=[TEICA]+[TEICA]");
+        lines.push_back("[ROKA]=[ROKA]+[ROKA]");
+    }
+    lines.push_back("zin-[TEICA]");
+    lines.push_back(mark("ok"));
+    const long before = testing_support::maxRssMiB();
+    EXPECT_EQ(run(lines), "ok");
+    EXPECT_FALSE(app.ended());
+    EXPECT_TRUE(s.Info.Visible);
+    EXPECT_EQ(s.Info.Caption.size(), 65534u);
+    EXPECT_EQ(pamati::actingItem.size(), 65535u);
+    EXPECT_LT(testing_support::maxRssMiB() - before, 100);
 }
 
 // ---------------------------------------------------------------- pictures

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "PT.h"
+#include "cases.h"
 #include "pamati.h"
 #include "random.h"
 #include "soma.h"
@@ -226,6 +227,46 @@ TEST_F(Values, ReplyLinesAndNodes) {
     line("[STUNDAS]=5");
     EXPECT_EQ(raw("spele.sag", "STUNDAS"), "<missing>");
 }
+
+// A joined text is cut at 65 535 bytes, never inside a letter: a name that keeps what is
+// assigned to it can no longer double its text line by line.
+struct GrowthCase : cases::Named {
+    const char* seed;      // the first assignment
+    const char* doubling;  // assigns the name's text joined to itself
+    const char* reader;
+    std::string unit;      // the seed's text as it reads back
+    std::size_t kept;      // bytes left after the cut
+};
+
+class Growth : public Values, public ::testing::WithParamInterface<GrowthCase> {};
+
+TEST_P(Growth, AJoinedTextStopsAt64KiB) {
+    const GrowthCase& c = GetParam();
+    start().activeButton = 2;
+    line(c.seed);
+    ASSERT_EQ(eval(c.reader).text, c.unit);
+    for (int i = 0; i < 40; ++i) {
+        line(c.doubling);
+        ASSERT_LE(eval(c.reader).text.size(), 65535u) << "after doubling " << i + 1;
+    }
+    std::string whole;
+    while (whole.size() < c.kept) whole += c.unit;
+    EXPECT_EQ(eval(c.reader).text, whole.substr(0, c.kept));
+}
+
+const GrowthCase growthCases[] = {
+    {"ReplyLine", "[TEICA]=aa", "[TEICA]=[TEICA]+[TEICA]", "[TEICA]", "\u0101", 65534},
+    {"ActingItem", "[ROKA]=ab", "[ROKA]=[ROKA]+[ROKA]", "[ROKA]", "ab", 65535},
+    {"RightHandThroughTheActingHand", "[ROKA]=ab", "[ROKA]=[LROKA]+[LROKA]", "[LROKA]", "ab", 65535},
+    {"LeftHandThroughTheOtherHand", "[OTROKA]=ab", "[OTROKA]=[KROKA]+[KROKA]", "[KROKA]", "ab", 65535},
+    {"NextNode", "[IZVA]=ab", "[IZVA]=[IZVA]+[IZVA]", "[IZVA]", "ab", 65535},
+    {"ConversationView", "[RNA_SKATS]=ab", "[RNA_SKATS]=[RNA_SKATS]+[RNA_SKATS]", "[RNA_SKATS]", "ab", 65535},
+    // A letter of four bytes is kept whole or not at all; a byte that starts no letter is one.
+    {"FourByteLetters", "[IZVB]=\U0001F600", "[IZVB]=[IZVB]+[IZVB]", "[IZVB]", "\U0001F600", 65532},
+    {"StrayBytes", "[IZVC]=\x80\xBF", "[IZVC]=[IZVC]+[IZVC]", "[IZVC]", "\x80\xBF", 65535},
+};
+
+INSTANTIATE_TEST_SUITE_P(Names, Growth, ::testing::ValuesIn(growthCases), cases::byName);
 
 TEST_F(Values, IniAssignmentsReachTheFilesTheTokensName) {
     start();

@@ -134,6 +134,60 @@ TEST(Font, WrapTextTable) {
     EXPECT_EQ(platform::wrapText(mono, "abc", 1), (std::vector<std::string>{"a", "b", "c"}));
 }
 
+// A word wider than its line breaks at the first letter that no longer fits, line after line,
+// in any font; the words around it wrap as before.
+TEST(Font, LongWordsBreakAtTheFirstLetterThatDoesNotFit) {
+    const platform::FontSpec mono{"Courier New", 10, false, false};
+    const int cw = platform::measureText(mono, "a").w;
+    struct Case { std::string text; int chars; std::vector<std::string> want; };
+    const Case cases[] = {
+        {"ab cdefghijklmnopq", 4, {"ab", "cdef", "ghij", "klmn", "opq"}},
+        {"  abcdefgh", 4, {"  ab", "cdef", "gh"}},
+        {"abcdefghij kl mn", 4, {"abcd", "efgh", "ij", "kl", "mn"}},
+        {"abcdefg\nhijklmn", 3, {"abc", "def", "g", "hij", "klm", "n"}},
+        {"āēīūšķļņčģžāēīū", 4, {"āēīū", "šķļņ", "čģžā", "ēīū"}},
+        {"abcde\u0301fghi", 4, {"abcd", "e\u0301fgh", "i"}},  // a mark takes no room
+        {"abcd efgh", 4, {"abcd", "efgh"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::wrapText(mono, c.text, c.chars * cw), c.want) << c.text << " / " << c.chars;
+    const std::string word(1000, 'x');
+    for (int chars : {1, 3, 7, 44}) {
+        const auto lines = platform::wrapText(mono, word, chars * cw);
+        ASSERT_EQ(lines.size(), (word.size() + chars - 1) / chars) << chars;
+        for (std::size_t i = 0; i + 1 < lines.size(); ++i) EXPECT_EQ(lines[i].size(), std::size_t(chars)) << chars;
+    }
+
+    // In proportional and slanted type the same as breaking letter by letter.
+    auto byLetters = [](const platform::FontSpec& f, std::string rest, int width) {
+        auto letterBytes = [](unsigned char b) { return b < 0xC0 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4; };
+        std::vector<std::string> lines;
+        while (platform::measureText(f, rest).w > width) {
+            std::size_t take = 0;
+            while (take < rest.size()) {
+                const std::size_t next = take + letterBytes(rest[take]);
+                if (platform::measureText(f, rest.substr(0, next)).w > width) break;
+                take = next;
+            }
+            if (take == 0) take = letterBytes(rest[0]);
+            lines.push_back(rest.substr(0, take));
+            rest.erase(0, take);
+        }
+        if (!rest.empty()) lines.push_back(rest);
+        return lines;
+    };
+    const platform::FontSpec fonts[] = {{"MS Sans Serif", 8.25, false, false},
+                                        {"Times New Roman", 11, false, true},
+                                        {"Arial", 14, true, false}};
+    std::string kerned, latvian;
+    for (int i = 0; i < 12; ++i) kerned += "AVAWTa.Ta.ffifflWiil";
+    for (int i = 0; i < 12; ++i) latvian += "Sveiks,ceļotāj!Kurpdodiesšodien?";
+    for (const auto& f : fonts)
+        for (const std::string& text : {kerned, latvian})
+            for (int width : {9, 17, 40, 73, 100})
+                EXPECT_EQ(platform::wrapText(f, text, width), byLetters(f, text, width)) << f.name << " / " << width;
+}
+
 TEST(Font, MeasureSeveralLines) {
     const platform::FontSpec mono{"Courier New", 10, false, false};
     const int cw = platform::measureText(mono, "a").w;

@@ -4,6 +4,7 @@
 #include "cases.h"
 #include "files.h"
 #include "media_check.h"
+#include "peak_memory.h"
 #include "picture.h"
 #include "sound.h"
 #include "test_files.h"
@@ -21,12 +22,12 @@
 #include <map>
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
 using testing_support::InDir;
+using testing_support::maxRssMiB;
 using testing_support::readFile;
 using testing_support::TempDir;
 using testing_support::writeFile;
@@ -106,12 +107,6 @@ std::string wave(std::uint32_t samples, std::uint32_t claimed) {
 void writeSparse(const fs::path& file, const std::string& bytes, std::uintmax_t total) {
     writeFile(file, bytes);
     fs::resize_file(file, total);
-}
-
-long maxRssMiB() {
-    rusage u {};
-    ::getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss / 1024;
 }
 
 struct DummyAudio {
