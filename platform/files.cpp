@@ -684,7 +684,9 @@ bool readInto(int fd, std::int64_t bytes, Buffer& out) {
 bool readBytes(int fd, std::int64_t bytes, std::string& out) { return readInto(fd, bytes, out); }
 bool readBytes(int fd, std::int64_t bytes, std::vector<std::uint8_t>& out) { return readInto(fd, bytes, out); }
 
-bool readWholeFile(const std::filesystem::path& path, std::string& content, FileStamp& stamp, std::int64_t maxBytes) {
+namespace {
+template <class Buffer>
+bool readWholeFileInto(const std::filesystem::path& path, Buffer& content, FileStamp& stamp, std::int64_t maxBytes) {
     content.clear();
     FileStamp opened;
     const int fd = openRegularFile(path, opened);
@@ -703,6 +705,15 @@ bool readWholeFile(const std::filesystem::path& path, std::string& content, File
     }
     stamp = opened;
     return true;
+}
+}  // namespace
+
+bool readWholeFile(const std::filesystem::path& path, std::string& content, FileStamp& stamp, std::int64_t maxBytes) {
+    return readWholeFileInto(path, content, stamp, maxBytes);
+}
+bool readWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>& content, FileStamp& stamp,
+                   std::int64_t maxBytes) {
+    return readWholeFileInto(path, content, stamp, maxBytes);
 }
 
 namespace {

@@ -94,6 +94,8 @@ bool readBytes(int fd, std::int64_t bytes, std::vector<std::uint8_t>& out);
 // be read or is larger.
 bool readWholeFile(const std::filesystem::path& path, std::string& content, FileStamp& stamp,
                    std::int64_t maxBytes = kMaxTextFileBytes);
+bool readWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>& content, FileStamp& stamp,
+                   std::int64_t maxBytes);
 
 // Replaces a file whole: the content goes to a new file beside it (".tuvolk~<name>.<pid>.<n>.new"),
 // which is flushed to the disk and renamed over the old one, then the folder is flushed, so

@@ -290,18 +290,8 @@ bool ReadMediaFile(const std::filesystem::path& path, Media kind, std::vector<st
 }
 
 bool ReadFileBytes(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes, std::int64_t maxBytes) {
-    bytes.clear();
     FileStamp stamp;
-    const int fd = openRegularFile(path, stamp);
-    if (fd < 0) return false;
-    bool ok = stamp.size <= maxBytes;
-    if (ok) {
-        bytes.reserve(static_cast<std::size_t>(stamp.size));
-        ok = readBytes(fd, maxBytes + 1, bytes) && static_cast<std::int64_t>(bytes.size()) <= maxBytes;
-    }
-    ::close(fd);
-    if (!ok) bytes.clear();
-    return ok;
+    return readWholeFile(path, bytes, stamp, maxBytes);
 }
 
 }  // namespace platform
