@@ -80,10 +80,7 @@ cases=(
 )
 for c in "${cases[@]}"; do
     read -r _ l t w h _ buttons <<< "$c"
-    # Each press 6 pixels right of the last: quick presses on one spot would be a double click,
-    # whose second press is no press.
-    i=0
-    for b in $buttons; do sheet_click $(( l + i * 90 )) "$t" "$w" "$h" "$b"; i=$(( i + 1 )); done
+    for b in $buttons; do sheet_click "$l" "$t" "$w" "$h" "$b"; done
 done
 next_arrow                    # commits and hides
 expect_sheet hidden "after the Next arrow"

@@ -484,8 +484,18 @@ e2e_past() { (( ${EPOCHREALTIME/./} >= $1 )); }
 view_px() { echo "$(( ($1 + 7) / 15 )) $(( ($2 + 200 + 7) / 15 ))"; }
 
 # Mouse and keys, each sent and then waited for until the game has handled it (x_settle).
+# Two clicks of one button on one spot within the double-click time are a double click, whose
+# second press is no press; separate clicks there come as a player's would, after that time.
+E2E_LAST_CLICK=() E2E_LAST_CLICK_AT=0
 x_click() { # x y [button]
-    xdotool mousemove --window "$E2E_WID" "$1" "$2" click "${3:-1}"
+    local button=${3:-1}
+    if (( ${#E2E_LAST_CLICK[@]} == 3 )) && [[ ${E2E_LAST_CLICK[2]} == "$button" ]] \
+        && (( ${E2E_LAST_CLICK[0]} - $1 <= 2 && $1 - ${E2E_LAST_CLICK[0]} <= 2 )) \
+        && (( ${E2E_LAST_CLICK[1]} - $2 <= 2 && $2 - ${E2E_LAST_CLICK[1]} <= 2 )); then
+        e2e_until -t 5 "the double-click time to pass" e2e_past $(( E2E_LAST_CLICK_AT + 600000 ))
+    fi
+    xdotool mousemove --window "$E2E_WID" "$1" "$2" click "$button"
+    E2E_LAST_CLICK=("$1" "$2" "$button") E2E_LAST_CLICK_AT=${EPOCHREALTIME/./}
     x_settle "the click at $1,$2"
 }
 x_click_view() { # twips x, twips y [button]: a click on a world view point
