@@ -149,7 +149,7 @@ TEST_F(HostileWorld, TextsDoubledLineByLineStayWithinMemory) {
     EXPECT_TRUE(s.Info.Visible);
     EXPECT_EQ(s.Info.Caption.size(), 65534u);
     EXPECT_EQ(pamati::actingItem.size(), 65535u);
-    EXPECT_LT(testing_support::maxRssMiB() - before, 100);
+    EXPECT_LT(testing_support::maxRssMiB() - before, 100 + testing_support::kFreedMemoryHeldMiB);
 }
 
 // ---------------------------------------------------------------- pictures

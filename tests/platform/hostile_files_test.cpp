@@ -116,7 +116,10 @@ struct DummyAudio {
 // Runs `call` and tells whether it ended within 10 s. One that waits on the FIFO is released by
 // a writer coming and going, so a failing test still ends.
 bool endsWithoutWaiting(const fs::path& fifo, const std::function<void()>& call) {
-    auto done = std::async(std::launch::async, call);
+    auto done = std::async(std::launch::async, [&] {
+        call();
+        SDL_TLSCleanup();  // SDL's error text of a thread it did not make lives until this
+    });
     if (done.wait_for(std::chrono::seconds(10)) == std::future_status::ready) return true;
     for (int i = 0; i < 100 && done.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready; ++i) {
         const int fd = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK);

@@ -5,6 +5,14 @@
 
 namespace testing_support {
 
+// AddressSanitizer keeps freed memory aside (up to 256 MB) to catch late uses, so there memory
+// that churns shows as resident; a bound on growth allows for that.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr long kFreedMemoryHeldMiB = 256;
+#else
+inline constexpr long kFreedMemoryHeldMiB = 0;
+#endif
+
 inline long maxRssMiB() {
     rusage u{};
     ::getrusage(RUSAGE_SELF, &u);
