@@ -6,6 +6,7 @@
 #include "FONS.h"
 #include "files.h"
 #include "forms.h"
+#include "sound.h"
 
 #include "forms_sdl.h"
 
@@ -26,6 +27,8 @@ int main() {
     // A run that was killed in the middle of replacing a file left its new file behind.
     platform::removeStaleTemporaries(platform::programFolder());
 
+    // The start view's sound is decoded after the first frame, which need not wait for it.
+    platform::sound().holdWavesForFrame();
     app.dispatch([] { forms::the<FONS>(); });
     app.dispatch([] { forms::the<FONS>().Show(); });
     return app.run();

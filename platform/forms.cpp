@@ -729,6 +729,7 @@ long long Application::refresh() {
     needsRedraw_ = false;
     presentedAt_ = t;
     std::swap(shown_, current_);
+    platform::soundFrameShown();  // a sound held for this frame starts now
     return -1;
 }
 

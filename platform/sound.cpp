@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -174,19 +175,35 @@ public:
     bool playWave(std::string_view dataPath, bool loop) override {
         if (!open_) return false;
         stopWave();  // halts channel 0 at once, so its chunk can go
-        chunk_ = wave(dataPath);
-        if (!chunk_) return false;
-        if (Mix_PlayChannel(kWaveChannel, chunk_.get(), loop ? -1 : 0) < 0) {
-            chunk_.reset();
-            return false;
+        const std::filesystem::path path = resolvePath(dataPath);
+        const FileState state = fileState(path);
+        if (!state.regular) return false;
+        const std::string key = path.string();
+        if (Chunk cached = waves_.find(key, state.stamp)) return start(std::move(cached), loop);
+        Held wave{key, {}, {}, loop};
+        if (!readWave(path, wave.bytes, wave.stamp)) return false;
+        if (holding_) {
+            held_ = std::move(wave);
+            return true;
         }
-        return true;
+        return start(decode(wave), loop);
     }
 
     void stopWave() override {
         if (!open_) return;
+        held_.reset();
         Mix_HaltChannel(kWaveChannel);
         chunk_.reset();
+    }
+
+    void holdWavesForFrame() override { holding_ = true; }
+
+    void startHeldWave() override {
+        holding_ = false;
+        if (!held_) return;
+        const Held wave = std::move(*held_);
+        held_.reset();
+        if (open_) start(decode(wave), wave.loop);
     }
 
     bool playMusic(std::string_view dataPath, long startMs) override {
@@ -241,28 +258,46 @@ public:
     int volume() const override { return volume_; }
 
     // Every channel counts, also those the intro plays its own waves on.
-    bool playing() const override { return open_ && (Mix_Playing(-1) > 0 || Mix_PlayingMusic()); }
+    // A held wave counts: it sounds right after the frame.
+    bool playing() const override {
+        return open_ && (held_ || Mix_Playing(-1) > 0 || Mix_PlayingMusic());
+    }
 
 private:
-    // The decoded wave of a file: the cached one while the file is the version decoded.
-    Chunk wave(std::string_view dataPath) {
-        const std::filesystem::path path = resolvePath(dataPath);
-        const FileState state = fileState(path);
-        if (!state.regular) return nullptr;
-        const std::string key = path.string();
-        if (Chunk cached = waves_.find(key, state.stamp)) return cached;
+    // A wave asked for while holding for a frame: its checked bytes, decoded after the frame.
+    struct Held {
+        std::string key;
         std::vector<std::uint8_t> bytes;
         FileStamp stamp;
+        bool loop = false;
+    };
+
+    static bool readWave(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes, FileStamp& stamp) {
         std::string why;
-        if (!ReadMediaFile(path, Media::wave, bytes, stamp, why)) {
+        if (!ReadMediaFile(path, Media::wave, bytes, stamp, why) || !CheckWaveHeader(bytes, why)) {
             SDL_SetError("%s", why.c_str());
-            return nullptr;
+            return false;
         }
-        Mix_Chunk* decoded = DecodeWave(bytes);
+        return true;
+    }
+
+    // Decodes for the open device and keeps the result for the next play of this version.
+    Chunk decode(const Held& wave) {
+        Mix_Chunk* decoded = DecodeWave(wave.bytes);
         if (!decoded) return nullptr;
         Chunk chunk(decoded, Mix_FreeChunk);
-        waves_.put(key, stamp, chunk);
+        waves_.put(wave.key, wave.stamp, chunk);
         return chunk;
+    }
+
+    bool start(Chunk chunk, bool loop) {
+        if (!chunk) return false;
+        chunk_ = std::move(chunk);
+        if (Mix_PlayChannel(kWaveChannel, chunk_.get(), loop ? -1 : 0) < 0) {
+            chunk_.reset();
+            return false;
+        }
+        return true;
     }
 
     void applyVolume() {
@@ -275,6 +310,8 @@ private:
     bool open_ = false;
     int volume_ = 100;
     Chunk chunk_;  // the wave on channel 0
+    bool holding_ = false;
+    std::optional<Held> held_;
     Mix_Music* music_ = nullptr;
     WaveCache waves_;
     std::map<std::tuple<std::string, long long, long long, long long>, long> lengths_;
@@ -388,6 +425,11 @@ long long restSound(long long nowMs) {
     std::lock_guard lock(deviceMutex());
     auto& d = device();
     return d ? d->rest(nowMs) : -1;
+}
+
+void soundFrameShown() {
+    std::lock_guard lock(deviceMutex());
+    if (auto& d = device()) d->startHeldWave();
 }
 
 void setSound(std::unique_ptr<SoundDevice> replacement) {

@@ -45,6 +45,11 @@ public:
     // next needs to be called (-1: not until something happens). 0 ms: never rests.
     virtual void setRestAfterMs(long long ms) { (void)ms; }
     virtual long long rest(long long nowMs) { (void)nowMs; return -1; }
+    // Holding for a frame: until the program next shows a frame, a wave not yet decoded is
+    // checked at once (a missing or refused file still answers false) but decoded and started
+    // only after that frame (startHeldWave), so the frame does not wait on the decoding.
+    virtual void holdWavesForFrame() {}
+    virtual void startHeldWave() {}
 };
 
 // The device of this process: SDL_mixer by default; tests install a recording one.
@@ -56,6 +61,8 @@ std::unique_ptr<SoundDevice> makeMixerSound();
 constexpr long long kSoundRestMs = 1500;
 // rest() of the installed device (none installed: -1, and none is made).
 long long restSound(long long nowMs);
+// The program's loop calls this once a frame is shown: startHeldWave() of the installed device.
+void soundFrameShown();
 
 // Rests a device: the device is opened once by the program and from then on looks open; it is
 // released after a stretch of silence and opened again, with the program's volume, at the next
@@ -78,6 +85,8 @@ public:
     bool playing() const override { return inner_->isOpen() && inner_->playing(); }
     void setRestAfterMs(long long ms) override { restAfterMs_ = ms; }
     long long rest(long long nowMs) override;
+    void holdWavesForFrame() override { inner_->holdWavesForFrame(); }
+    void startHeldWave() override { inner_->startHeldWave(); }
 
 private:
     bool wake();  // opens a resting device again; false when it cannot

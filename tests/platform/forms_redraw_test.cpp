@@ -4,6 +4,7 @@
 #include "forms.h"
 #include "forms_render.h"
 #include "forms_test_backend.h"
+#include "sound.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -381,6 +382,24 @@ TEST_F(RedrawTest, TheHostWindowAskingForPaintDrawsAnUnchangedScreen) {
     BackendAccess::invalidate(app);  // exposed or resized
     EXPECT_EQ(drawsAfter([] {}), 1);
     EXPECT_EQ(drawsAfter([] {}), 0);
+}
+
+// A sound held for a frame starts once that frame is shown, and only a shown frame starts it.
+TEST_F(RedrawTest, AHeldSoundStartsAfterTheFrameIsShown) {
+    struct Device : platform::RecordingSound {
+        Clock* clock = nullptr;
+        std::vector<int> startedAfterPresents;
+        void startHeldWave() override { startedAfterPresents.push_back(clock->presents); }
+    };
+    auto owned = std::make_unique<Device>();
+    Device& device = *owned;
+    device.clock = clock;
+    platform::setSound(std::move(owned));
+    EXPECT_EQ(drawsAfter([] { the<Scene>().Show(); }), 1);
+    EXPECT_EQ(device.startedAfterPresents, std::vector<int>{1});
+    EXPECT_EQ(drawsAfter([] {}), 0);
+    EXPECT_EQ(device.startedAfterPresents, std::vector<int>{1});
+    platform::setSound(nullptr);
 }
 
 TEST_F(RedrawTest, TheLoopDrawsOnlyForTicksThatChangeSomething) {

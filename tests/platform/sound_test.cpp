@@ -305,6 +305,49 @@ TEST(Sound, RestingDeviceThatCannotOpen) {
     EXPECT_EQ(r.calls.back().what, "wave");  // no open before it
 }
 
+// Held for a frame: a wave still to be decoded is checked at once and sounds right after the
+// frame; a decoded one, a stop, a later wave and the end of the hold act as without it.
+TEST(Sound, MixerHoldsAWaveForAFrame) {
+    DummyAudio dummy;
+    TempDir t;
+    writeWave(t.path() / "Ding.wav", 300);
+    writeWave(t.path() / "Dong.wav", 200);
+    writeWave(t.path() / "Kept.wav", 100);
+    auto m = platform::makeMixerSound();
+    ASSERT_TRUE(m->open()) << SDL_GetError();
+    ASSERT_TRUE(m->playWave(t.text() + "\\kept.wav", false));  // decoded before the hold
+    m->stopWave();
+
+    m->holdWavesForFrame();
+    EXPECT_FALSE(m->playWave(t.text() + "\\missing.wav", false)) << "checked at once";
+    ASSERT_TRUE(m->playWave(t.text() + "\\KEPT.WAV", false));
+    EXPECT_TRUE(Mix_Playing(0)) << "a decoded wave needs no wait";
+    ASSERT_TRUE(m->playWave(t.text() + "\\ding.wav", true));
+    EXPECT_FALSE(Mix_Playing(0)) << "held: nothing decoded before the frame";
+    EXPECT_TRUE(m->playing()) << "a held wave keeps the device awake";
+    m->stopWave();
+    EXPECT_FALSE(m->playing());
+    ASSERT_TRUE(m->playWave(t.text() + "\\ding.wav", false));
+    ASSERT_TRUE(m->playWave(t.text() + "\\dong.wav", true));  // replaces the held one
+
+    m->startHeldWave();
+    ASSERT_TRUE(Mix_Playing(0));
+    ASSERT_TRUE(Mix_GetChunk(0));
+    const Uint32 dong = Mix_GetChunk(0)->alen;
+    ASSERT_TRUE(m->playWave(t.text() + "\\ding.wav", false));
+    EXPECT_TRUE(Mix_Playing(0)) << "the hold ends with the frame";
+    EXPECT_NEAR(Mix_GetChunk(0)->alen, dong * 3 / 2, dong / 50);
+
+    writeWave(t.path() / "Dang.wav", 100);
+    m->holdWavesForFrame();
+    ASSERT_TRUE(m->playWave(t.text() + "\\dang.wav", false));
+    m->close();  // drops a held wave with the rest
+    ASSERT_TRUE(m->open());
+    m->startHeldWave();
+    EXPECT_FALSE(Mix_Playing(0));
+    m->close();
+}
+
 // The real device rests and comes back with the volume; the intro's setting keeps it open.
 TEST(Sound, MixerRestsAndReopens) {
     DummyAudio dummy;
