@@ -196,32 +196,49 @@ std::string programPathAppended(std::string_view name) {
 
 namespace {
 
-// Absolute paths already resolved to an existing file: one lstat confirms them again.
+// Absolute paths already resolved to an existing file: one lstat confirms them again while the
+// name is still the same file. Another file in its place (a replacement, or a link or a folder
+// link put there since) is looked up afresh, so a link swapped in cannot lead out of the folder.
 class ResolvedMemo {
 public:
     bool find(std::string_view dataPath, std::string& out) {
         std::lock_guard lock(mutex_);
         auto it = map_.find(std::string(dataPath));
         if (it == map_.end()) return false;
-        if (!existsNoFollowFail(it->second)) {
+        struct stat st {};
+        if (::lstat(it->second.path.c_str(), &st) != 0 || !it->second.same(st)) {
             map_.erase(it);
             return false;
         }
-        out = it->second;
+        out = it->second.path;
         return true;
     }
     void clear() {
         std::lock_guard lock(mutex_);
         map_.clear();
     }
-    void put(std::string_view dataPath, const std::string& result) {
+    // st: the name's lstat, taken before the path was found to stay inside.
+    void put(std::string_view dataPath, const std::string& result, const struct stat& st) {
         std::lock_guard lock(mutex_);
         if (map_.size() > 20000) map_.clear();
-        map_.insert_or_assign(std::string(dataPath), result);
+        map_.insert_or_assign(std::string(dataPath), Known{result, st.st_dev, st.st_ino, st.st_mode & S_IFMT, st.st_ctim});
     }
 private:
+    // A freed inode number is soon given again (a link made where a file was may get the
+    // file's): its kind and change time tell the two apart.
+    struct Known {
+        std::string path;
+        dev_t dev;
+        ino_t ino;
+        mode_t kind;
+        timespec changed;
+        bool same(const struct stat& st) const {
+            return st.st_dev == dev && st.st_ino == ino && (st.st_mode & S_IFMT) == kind &&
+                   st.st_ctim.tv_sec == changed.tv_sec && st.st_ctim.tv_nsec == changed.tv_nsec;
+        }
+    };
     std::mutex mutex_;
-    std::unordered_map<std::string, std::string> map_;
+    std::unordered_map<std::string, Known> map_;
 };
 
 ResolvedMemo& memo() {
@@ -378,8 +395,10 @@ std::filesystem::path resolvePath(std::string_view dataPath) {
         result = ListingCache::join(result, name);
     }
     if (result.empty()) result = ".";
+    struct stat st {};
+    const bool remember = absolute && found && ::lstat(result.c_str(), &st) == 0;
     if (leadsOut(result)) return {};
-    if (absolute && found) memo().put(dataPath, result);
+    if (remember) memo().put(dataPath, result, st);
     return fs::path(result);
 }
 

@@ -52,11 +52,16 @@ std::unordered_map<std::string, std::string>& newFiles() {
     return files;
 }
 
-// Absolute data paths -> the file system path they led to last time, while that file exists or
-// a batch holds it: a read then looks at the disk once (and not at all while a batch holds the
-// file) instead of finding the name again.
-std::unordered_map<std::string, std::string>& knownPaths() {
-    static std::unordered_map<std::string, std::string> paths;
+// Absolute data paths -> the file system path they led to last time and the file found there,
+// while that same file is there or a batch holds it: a read then looks at the disk once (and not
+// at all while a batch holds the file) instead of finding the name again. Another file there (a
+// replacement, or a link put in its place since) is found afresh, so it cannot lead out.
+struct KnownPath {
+    std::string path;
+    platform::FileStamp stamp;  // of the file found there (none while only a batch holds it)
+};
+std::unordered_map<std::string, KnownPath>& knownPaths() {
+    static std::unordered_map<std::string, KnownPath> paths;
     return paths;
 }
 
@@ -89,14 +94,14 @@ Located locate(std::string_view file, bool forWriting = false) {
     auto& known = knownPaths();
     Located loc;
     if (auto it = absolute ? known.find(dataPath) : known.end(); it != known.end()) {
-        loc.path = it->second;
+        loc.path = it->second.path;
         if (heldByBatch(loc.path)) {
             loc.held = true;
             return loc;
         }
         loc.state = platform::fileState(loc.path, forWriting);
-        if (loc.state.exists) return loc;
-        known.erase(it);  // gone: the name may now lead elsewhere
+        if (loc.state.exists && loc.state.stamp == it->second.stamp) return loc;
+        known.erase(it);  // gone or another file: the name may now lead elsewhere
     }
     loc.path = platform::resolvePath(dataPath).string();
     loc.state = platform::fileState(loc.path, forWriting);
@@ -112,7 +117,7 @@ Located locate(std::string_view file, bool forWriting = false) {
     }
     if (absolute && !loc.path.empty() && (loc.state.exists || loc.held)) {
         if (known.size() > 4096) known.clear();
-        known.insert_or_assign(dataPath, loc.path);
+        known.insert_or_assign(dataPath, KnownPath{loc.path, loc.state.stamp});
     }
     return loc;
 }

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -132,6 +133,70 @@ TEST_F(IniFiles, WriteKeepsPermissions) {
     EXPECT_EQ(fs::status(folder_ / "d.ini").permissions(), perms);
     EXPECT_EQ(names(), std::set<std::string>{"d.ini"});
 }
+
+// A name read once and then given another file in its place (by a program outside, while the
+// game runs) is found afresh: a link or a folder link put there cannot lead a later read out of
+// the program folder, by the INI reader or by the platform's own lookup.
+struct SwapCase : cases::Named {
+    std::function<void(const fs::path& dir, const fs::path& outside)> swap;
+    const char* value;  // what a read gives afterwards ("-": nothing)
+};
+
+class SwappedAfterARead : public ::testing::TestWithParam<SwapCase> {};
+
+TEST_P(SwappedAfterARead, IsLookedUpAgain) {
+    testing_support::TempDir t{"inisprt-swap-"};
+    const fs::path dir = t.path() / "spele", outside = t.path() / "ara";
+    testing_support::writeFile(dir / "Dati" / "a.ini", "[s]\r\nk=iekshaa\r\n");
+    testing_support::writeFile(dir / "Cits" / "a.ini", "[s]\r\nk=cits\r\n");
+    testing_support::writeFile(outside / "a.ini", "[s]\r\nk=aarpusee\r\n");
+    const fs::path oldFolder = platform::programFolder();
+    platform::setProgramFolder(dir);
+    const std::string name = platform::programPath("dati\\A.INI");
+    auto platformRead = [&] {  // the value after "k=", or "-"
+        std::string content;
+        platform::FileStamp stamp;
+        const fs::path p = platform::resolvePath(name);
+        if (p.empty() || !platform::readWholeFile(p, content, stamp)) return std::string("-");
+        const std::size_t from = content.find("k=") + 2;
+        return content.substr(from, content.find('\r', from) - from);
+    };
+    ASSERT_EQ(ReadIni(name, "s", "k", "-"), "iekshaa");
+    ASSERT_EQ(platformRead(), "iekshaa");
+    GetParam().swap(dir, outside);
+    EXPECT_EQ(ReadIni(name, "s", "k", "-"), GetParam().value);
+    EXPECT_EQ(platformRead(), GetParam().value);
+    platform::setProgramFolder(oldFolder);
+}
+
+const SwapCase swapCases[] = {
+    {"FileForALinkOut",
+     [](const fs::path& dir, const fs::path& outside) {
+         fs::remove(dir / "Dati" / "a.ini");
+         fs::create_symlink(outside / "a.ini", dir / "Dati" / "a.ini");
+     },
+     "-"},
+    {"FolderForAFolderLinkOut",
+     [](const fs::path& dir, const fs::path&) {
+         fs::rename(dir / "Dati", dir / "Vecs");
+         fs::create_symlink("../ara", dir / "Dati");
+     },
+     "-"},
+    {"FileForALinkInside",
+     [](const fs::path& dir, const fs::path&) {
+         fs::remove(dir / "Dati" / "a.ini");
+         fs::create_symlink("../Cits/a.ini", dir / "Dati" / "a.ini");
+     },
+     "cits"},
+    {"FileForAnotherFile",
+     [](const fs::path& dir, const fs::path&) {
+         testing_support::writeFile(dir / "Dati" / "jauns.ini", "[s]\r\nk=jauns\r\n");
+         fs::rename(dir / "Dati" / "jauns.ini", dir / "Dati" / "a.ini");
+     },
+     "jauns"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Names, SwappedAfterARead, ::testing::ValuesIn(swapCases), cases::byName);
 
 TEST_F(IniFiles, WriteThroughASymbolicLinkKeepsTheLink) {
     put("real.ini", "[a]\r\nk=1\r\n");
