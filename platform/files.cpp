@@ -883,17 +883,29 @@ bool mediaOrProgramName(std::string_view name) {
     });
 }
 
+// Whether a file's first bytes read as INI text: after an optional UTF-8 mark and blanks, a
+// section header, a comment, or nothing at all. A script starts with "#!" or a command.
+bool readsAsIni(std::string_view head) {
+    if (head.substr(0, 3) == "\xEF\xBB\xBF") head.remove_prefix(3);
+    const std::size_t first = head.find_first_not_of(" \t\r\n");
+    return first == std::string_view::npos || head[first] == '[' || head[first] == ';';
+}
+
 // A file of INI text as this program writes it, the only kind its replacements of several files
 // are made for. Every picture and sound it reads and every compiled program has a NUL byte in
-// its first bytes; a script has an execute bit. `missing` tells a name that is not there.
-bool iniTextFile(const std::string& path, bool& missing) {
+// its first bytes; a script has an execute bit and does not read as INI text. A file that can
+// be run is taken only when it reads as INI text: on a file system that marks every file so (a
+// vfat or NTFS mount), every data file can be run. `runBits` gives its execute bits; `missing`
+// tells a name that is not there.
+bool iniTextFile(const std::string& path, bool& missing, mode_t& runBits) {
     struct stat st {};
     missing = false;
     if (::lstat(path.c_str(), &st) != 0) {
         missing = errno == ENOENT;
         return false;
     }
-    if (!S_ISREG(st.st_mode) || (st.st_mode & 0111) != 0) return false;
+    if (!S_ISREG(st.st_mode)) return false;
+    runBits = st.st_mode & 0111;
     static const struct stat program = [] {
         struct stat s {};
         (void)::stat("/proc/self/exe", &s);
@@ -905,7 +917,7 @@ bool iniTextFile(const std::string& path, bool& missing) {
     std::string head;
     const bool text = readUpTo(fd, 4096, head) && head.find('\0') == std::string::npos;
     ::close(fd);
-    return text;
+    return text && (runBits == 0 || readsAsIni(head));
 }
 
 // Carries out the renames of a whole list of a dead owner. A list is a file in a data folder
@@ -947,9 +959,13 @@ void finishRenameList(const fs::path& list, pid_t owner, const std::string& top)
         Prepared p{(fs::path(folder) / newFileName(name, owner, n)).string(), (fs::path(folder) / name).string(),
                    std::string(n), {}};
         bool gone = false, targetGone = false;
-        const bool newText = iniTextFile(p.temp, gone);
+        mode_t newRun = 0, targetRun = 0;
+        const bool newText = iniTextFile(p.temp, gone, newRun);
         if (gone) continue;  // renamed before the kill
-        if (!newText || !(iniTextFile(p.target, targetGone) || targetGone)) {
+        // A new file has its target's permissions: one that can be run where its target cannot
+        // is none this program made.
+        const bool targetText = iniTextFile(p.target, targetGone, targetRun);
+        if (!newText || !(targetText || targetGone) || (!targetGone && newRun != targetRun)) {
             whole = false;
             break;
         }

@@ -467,6 +467,20 @@ TEST(Files, RenameListOnlyOfThisProgramsOwnRenames) {
              return std::pair<std::string, std::string>{"iekša/x.dat", "Sub/x.dat"};
          },
          true},
+        // A vfat or NTFS mount marks every file as one that can be run.
+        {"INI files that can be run, as on a file system that marks every file so",
+         [&](const fs::path& dir, const fs::path& outside) {
+             auto made = plain("x.dat", "\xEF\xBB\xBF\r\n[a]\r\nk=old\r\n", fs::perms::all)(dir, outside);
+             fs::permissions(dir / "x.dat", fs::perms::all);
+             return made;
+         },
+         true},
+        {"a new INI file that can be run", plain("jauns.dat", "", fs::perms::all), true},
+        {"a script, beside a new file that can be run as it can", [&](const fs::path& dir, const fs::path& outside) {
+             auto made = plain("palaist", "#!/bin/sh\n[ -x x ]\n", fs::perms::all)(dir, outside);
+             fs::permissions(dir / "palaist", fs::perms::all);
+             return made;
+         }, false},
         {"a program", plain("Tuvolk", std::string("\x7f" "ELF\2\1\1\0\0", 9)), false},
         {"a script", [&](const fs::path& dir, const fs::path& outside) {
              auto made = plain("stopsnd", "echo\n")(dir, outside);
