@@ -14,7 +14,8 @@ constexpr std::size_t kMaxCachedFiles = 64;
 struct CachedFile {
     platform::FileStamp stamp;
     IniDocument doc;
-    bool pending = false;  // changed by a batch and not yet written: newer than the disk
+    bool pending = false;      // changed by a batch and not yet written: newer than the disk
+    bool writtenHere = false;  // the version on disk is this program's own last replacement
 };
 
 // File system path -> parsed content of the version on disk, or of a batch's pending version.
@@ -78,6 +79,12 @@ struct Located {
     bool held = false;          // a batch holds a changed version of the file
 };
 
+// Whether the file at path is the version this program's own last replacement left there.
+bool writtenHere(const std::string& path, const platform::FileStamp& stamp) {
+    auto it = documents().find(path);
+    return it != documents().end() && it->second.writtenHere && it->second.stamp == stamp;
+}
+
 bool heldByBatch(const std::string& path) {
     auto it = documents().find(path);
     return it != documents().end() && it->second.pending;
@@ -100,7 +107,9 @@ Located locate(std::string_view file, bool forWriting = false) {
             return loc;
         }
         loc.state = platform::fileState(loc.path, forWriting);
-        if (loc.state.exists && loc.state.stamp == it->second.stamp) return loc;
+        // The file found there then, or the version this program last wrote there itself.
+        if (loc.state.exists && (loc.state.stamp == it->second.stamp || writtenHere(loc.path, loc.state.stamp)))
+            return loc;
         known.erase(it);  // gone or another file: the name may now lead elsewhere
     }
     loc.path = platform::resolvePath(dataPath).string();
@@ -156,7 +165,8 @@ CachedFile* load(const Located& loc, Load& status) {
 // since it holds a change the disk has not.
 void store(const std::string& path, CachedFile& cached) {
     cached.pending = false;
-    if (!platform::replaceFile(path, cached.doc.text(), &cached.stamp)) documents().erase(path);
+    cached.writtenHere = platform::replaceFile(path, cached.doc.text(), &cached.stamp);
+    if (!cached.writtenHere) documents().erase(path);
 }
 
 // Every file the batch changed, replaced as one change (all or none after a crash).
@@ -179,8 +189,12 @@ void commitPending() {
     for (const platform::Replacement& r : replacements) {
         auto it = docs.find(r.path.string());
         if (it == docs.end()) continue;
-        if (r.replaced) it->second.stamp = r.stamp;
-        else docs.erase(it);  // it holds a change the disk has not
+        if (r.replaced) {
+            it->second.stamp = r.stamp;
+            it->second.writtenHere = true;
+        } else {
+            docs.erase(it);  // it holds a change the disk has not
+        }
     }
 }
 
