@@ -331,6 +331,7 @@ void Application::reset(std::unique_ptr<Backend> backend) {
     captureForm_ = nullptr;
     captureControl_ = nullptr;
     captureDouble_ = false;
+    pressTaken_ = false;
     lastClickControl_ = nullptr;
     lastClickForm_ = nullptr;
     active_ = nullptr;
@@ -376,10 +377,18 @@ void Application::adopt(std::type_index t, std::unique_ptr<Form> f) {
     zorder_.push_back(forms_.back().form.get());
 }
 
+bool Application::live(const Form* f) const {
+    return std::any_of(forms_.begin(), forms_.end(), [f](const Entry& e) { return e.form.get() == f; });
+}
+
 void Application::forget(Form& f) {
     zorder_.erase(std::remove(zorder_.begin(), zorder_.end(), &f), zorder_.end());
     if (active_ == &f) active_ = nullptr;
-    if (captureForm_ == &f) { captureForm_ = nullptr; captureControl_ = nullptr; }
+    if (captureForm_ == &f) {
+        captureForm_ = nullptr;
+        captureControl_ = nullptr;
+        pressTaken_ = true;  // its release belongs to no other form
+    }
     if (lastClickForm_ == &f) { lastClickForm_ = nullptr; lastClickControl_ = nullptr; }
     for (auto it = forms_.begin(); it != forms_.end(); ++it) {
         if (it->form.get() == &f) {
@@ -527,6 +536,10 @@ enum { kDown, kMove, kUp };
 void Application::routeMouse(int kind, int button, int x, int y, int shift) {
     Form* form = nullptr;
     Control* ctl = nullptr;
+    if (kind == kUp && pressTaken_) {
+        pressTaken_ = false;
+        return;
+    }
     if (kind != kDown && captureForm_) {
         form = captureForm_;
         ctl = captureControl_;
@@ -538,10 +551,14 @@ void Application::routeMouse(int kind, int button, int x, int y, int shift) {
     if (kind == kDown) {
         // A press on the active form that was put behind another shown one brings it forward as
         // an activation, with its activation step: the background's puts the world view back.
+        pressTaken_ = false;
         if (active_ == form && frontShown() != form) active_ = nullptr;
         activate(*form);
         // The activation may have unloaded or hidden what was under the point.
-        if (!find(std::type_index(typeid(*form))) ) return;
+        if (!live(form)) {
+            pressTaken_ = true;
+            return;
+        }
         captureForm_ = form;
         captureControl_ = ctl;
         if (ctl && (ctl->kind() == ControlKind::TextBox || ctl->kind() == ControlKind::CommandButton))
@@ -560,12 +577,15 @@ void Application::routeMouse(int kind, int button, int x, int y, int shift) {
         // The bar of a scrolling text box pages at every press, however quick.
         if (ctl && ctl->kind() == ControlKind::TextBox && scrollBarPress(static_cast<TextBox&>(*ctl), fx, fy)) {
             lastClickAt_ = -1000000;
+            captureForm_ = nullptr;  // the bar's press and release are the bar's alone
+            captureControl_ = nullptr;
+            pressTaken_ = true;
             return;
         }
         // A second press of the same button soon after, at about the same place on the same
         // target, is a double click: it gives DblClick in place of the press, and its release
         // no Click. A button takes each press as a press.
-        const long long t = now();
+        const long long t = pressMadeAt_ >= 0 ? pressMadeAt_ : now();
         const bool dbl = t - lastClickAt_ < backend_->doubleClickMs() && lastClickForm_ == form && lastClickControl_ == ctl &&
                          lastClickButton_ == button && std::abs(x - lastClickX_) <= kDoubleClickSlop &&
                          std::abs(y - lastClickY_) <= kDoubleClickSlop &&
@@ -592,14 +612,15 @@ void Application::routeMouse(int kind, int button, int x, int y, int shift) {
     const bool afterDouble = captureDouble_;
     captureDouble_ = false;
     bool stillOn;
+    // A handler that unloads its form ends the input there.
     if (ctl) {
         stillOn = lx >= 0 && ly >= 0 && lx < ctl->Width && ly < ctl->Height && !afterDouble;
         if (ctl->MouseUp) ctl->MouseUp(button, shift, fx, fy);
-        if (stillOn && ctl->Click) ctl->Click();
+        if (stillOn && live(form) && ctl->Click) ctl->Click();
     } else {
         stillOn = lx >= 0 && ly >= 0 && lx < form->Width && ly < form->Height && !afterDouble;
         form->Form_MouseUp(button, shift, fx, fy);
-        if (stillOn && find(std::type_index(typeid(*form)))) form->Form_Click();
+        if (stillOn && live(form)) form->Form_Click();
     }
 }
 
@@ -633,19 +654,19 @@ void Application::routeKey(int kind, int& code, int shift) {
             case kKeyUp: form->Form_KeyUp(code, shift); break;
             default: form->Form_KeyPress(code); break;
         }
-        if (!ctl || code == 0) return;
+        if (!ctl || code == 0 || !live(form)) return;  // a handler that unloads its form ends the key
     }
     switch (kind) {
         case kKeyDown:
             if (ctl->KeyDown) ctl->KeyDown(code, shift);
-            if (code != 0 && ctl->kind() == ControlKind::TextBox) static_cast<TextBox&>(*ctl).ScrollKey(code);
+            if (code != 0 && live(form) && ctl->kind() == ControlKind::TextBox) static_cast<TextBox&>(*ctl).ScrollKey(code);
             break;
         case kKeyUp:
             if (ctl->KeyUp) ctl->KeyUp(code, shift);
             break;
         default:
             if (ctl->KeyPress) ctl->KeyPress(code);
-            if (code == 0) break;
+            if (code == 0 || !live(form)) break;
             if (ctl->kind() == ControlKind::TextBox) {
                 auto* tb = static_cast<TextBox*>(ctl);
                 if (code == vbKeyBack) {

@@ -452,6 +452,9 @@ private:
     Form* captureForm_ = nullptr;
     Control* captureControl_ = nullptr;
     bool captureDouble_ = false;  // the press was a double click's second: no Click at release
+    bool pressTaken_ = false;     // the press's form went, or its scroll bar took it: no release
+    long long pressMadeAt_ = -1;  // when the press being handled was made (-1: now)
+    bool live(const Form* f) const;  // still loaded, this very instance
     Control* lastClickControl_ = nullptr;
     Form* lastClickForm_ = nullptr;
     long long lastClickAt_ = -1000000;

@@ -67,6 +67,13 @@ struct BackendAccess {
     static const MsgBoxInfo* openMsgBox(const Application& app) { return app.openBox_.get(); }
     // The front-most visible form at screen twips, or nullptr.
     static Form* formAt(const Application& app, int x, int y) { return app.formAt(x, y); }
+    // A press the player made at ms on the application clock, handled perhaps later: its double
+    // click is timed by when it was made.
+    static void mouseDownAt(Application& app, long long ms, int button, int x, int y, int shift) {
+        app.pressMadeAt_ = ms;
+        app.mouseDown(button, x, y, shift);
+        app.pressMadeAt_ = -1;
+    }
     // Every loaded form, in creation order.
     static std::vector<Form*> loadedForms(const Application& app) {
         std::vector<Form*> v;

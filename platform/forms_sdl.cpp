@@ -151,6 +151,11 @@ public:
     }
 
     long long nowMs() override { return static_cast<long long>(SDL_GetTicks64()); }
+    // An event's 32-bit time stamp on the 64-bit clock: the time nearest now with those low bits.
+    static long long madeAt(Uint32 stamp) {
+        const auto now = static_cast<long long>(SDL_GetTicks64());
+        return now + static_cast<Sint32>(stamp - static_cast<Uint32>(now));
+    }
     int timerFloorMs() const override { return kTimerFloorMs; }
     int framePeriodMs() const override {
         SDL_DisplayMode mode{};
@@ -302,7 +307,8 @@ private:
                 if (b == 0) break;
                 noteMouse(e.button.x, e.button.y);
                 const int shift = toolkitShift(SDL_GetModState());
-                if (e.type == SDL_MOUSEBUTTONDOWN) app.mouseDown(b, e.button.x * T, e.button.y * T, shift);
+                if (e.type == SDL_MOUSEBUTTONDOWN)
+                    BackendAccess::mouseDownAt(app, madeAt(e.button.timestamp), b, e.button.x * T, e.button.y * T, shift);
                 else app.mouseUp(b, e.button.x * T, e.button.y * T, shift);
                 break;
             }

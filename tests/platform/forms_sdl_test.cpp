@@ -67,6 +67,14 @@ struct Desk : Form {
     void Form_Unload(int&) override { note("unload"); }
 };
 
+// Clicks and double clicks alone, over the desk.
+struct Pad : Form {
+    std::vector<std::string> got;
+    Pad() : Form("Pad") { Width = 800 * TwipsPerPixel; Height = 600 * TwipsPerPixel; }
+    void Form_Click() override { got.push_back("click"); }
+    void Form_DblClick() override { got.push_back("dbl"); }
+};
+
 class SdlBackendTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -129,6 +137,43 @@ TEST_F(SdlBackendTest, MouseAndKeysReachTheFormInToolkitTerms) {
         "keydown 13 0", "press 13", "keydown 112 0",
     };
     EXPECT_EQ(the<Desk>().got, want);
+}
+
+// Two presses are a double click by when the player made them (the events' time stamps), not by
+// when the program got to them: after a long handler both may be handled at once.
+TEST_F(SdlBackendTest, ADoubleClickIsTimedByWhenThePressesWereMade) {
+    struct Case {
+        const char* what;
+        Uint32 secondPressAfterMs;
+        std::vector<std::string> got;
+    };
+    const Case cases[] = {
+        {"quick presses", 100, {"click", "dbl"}},
+        {"presses far apart, handled together", 5000, {"click", "click"}},
+    };
+    Pad& pad = the<Pad>();
+    pad.Show();
+    Uint32 base = SDL_GetTicks() + 60000;  // each case far from the one before
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        pad.got.clear();
+        const struct { Uint32 type, at; } presses[] = {
+            {SDL_MOUSEBUTTONDOWN, base}, {SDL_MOUSEBUTTONUP, base + 20},
+            {SDL_MOUSEBUTTONDOWN, base + c.secondPressAfterMs}, {SDL_MOUSEBUTTONUP, base + c.secondPressAfterMs + 20},
+        };
+        for (const auto& p : presses) {
+            SDL_Event e{};
+            e.type = p.type;
+            e.button.timestamp = p.at;  // SDL_PeepEvents keeps it; SDL_PushEvent would not
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = p.type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.button.x = e.button.y = 40;
+            ASSERT_EQ(SDL_PeepEvents(&e, 1, SDL_ADDEVENT, 0, 0), 1);
+        }
+        deliver();
+        EXPECT_EQ(pad.got, c.got);
+        base += 60000;
+    }
 }
 
 // Typed text comes as UTF-8 text input: Latvian letters reach a text box whole.

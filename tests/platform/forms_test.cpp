@@ -566,4 +566,123 @@ TEST_F(FormsTest, ReadingALoadedFormNeverCreatesIt) {
     EXPECT_EQ(journal, (std::vector<std::string>{"First.Load", "First.Unload"}));
 }
 
+// ---------------------------------------------------------------- a handler that unloads its form
+
+// A form under another one, to see where a stray release lands.
+struct Below : Form {
+    Below() : Form("Below") { Width = 6000; Height = 6000; }
+    void Form_MouseDown(int, int, float, float) override { journal.push_back("under.down"); }
+    void Form_MouseUp(int, int, float, float) override { journal.push_back("under.up"); }
+    void Form_Click() override { journal.push_back("under.click"); }
+};
+
+// What unloads the form, and from which handler.
+enum class When { LabelMouseDown, LabelMouseUp, FormMouseDown, FormDblClick, BoxKeyPress, PreviewKeyPress, ButtonKeyPress };
+
+struct Victim : Form {
+    Label label{*this, "label"};
+    TextBox box{*this, "box"};
+    CommandButton button{*this, "button"};
+    When when = When::LabelMouseUp;
+    void bye() { Application::instance().unload(*this); }
+    Victim() : Form("Victim") {
+        Width = 3000; Height = 3000;
+        label.Move(0, 0, 1000, 1000);
+        box.Move(0, 2000, 1000, 400);
+        button.Move(2000, 2000, 900, 400);
+        label.MouseDown = [this](int, int, float, float) { journal.push_back("label.down"); if (when == When::LabelMouseDown) bye(); };
+        label.MouseUp = [this](int, int, float, float) { journal.push_back("label.up"); if (when == When::LabelMouseUp) bye(); };
+        label.Click = [] { journal.push_back("label.click"); };
+        box.KeyPress = [this](int&) { journal.push_back("box.press"); if (when == When::BoxKeyPress) bye(); };
+        box.Change = [] { journal.push_back("box.change"); };
+        button.KeyPress = [this](int&) { journal.push_back("button.press"); if (when == When::ButtonKeyPress) bye(); };
+        button.Click = [] { journal.push_back("button.click"); };
+    }
+    void Form_MouseDown(int, int, float, float) override { journal.push_back("victim.down"); if (when == When::FormMouseDown) bye(); }
+    void Form_MouseUp(int, int, float, float) override { journal.push_back("victim.up"); }
+    void Form_Click() override { journal.push_back("victim.click"); }
+    void Form_DblClick() override { journal.push_back("victim.dbl"); if (when == When::FormDblClick) bye(); }
+    void Form_KeyPress(int&) override { journal.push_back("victim.press"); if (when == When::PreviewKeyPress) bye(); }
+};
+
+class FormsReviewTest : public ::testing::Test {
+protected:
+    void SetUp() override { Application::instance().reset(); journal.clear(); }
+    Application& app = Application::instance();
+};
+
+// Once a handler unloads the form, nothing more of that input reaches it or any other form.
+TEST_F(FormsTest, NoEventAfterAHandlerUnloadsItsForm) {
+    struct Case { const char* what; When when; std::function<void(Application&, Victim&)> input; std::vector<std::string> want; };
+    const Case cases[] = {
+        {"label MouseUp unloads: no Click", When::LabelMouseUp,
+         [](Application& a, Victim&) { a.click(vbLeftButton, 500, 500); }, {"label.down", "label.up"}},
+        {"label MouseDown unloads: the release reaches no form", When::LabelMouseDown,
+         [](Application& a, Victim&) { a.click(vbLeftButton, 500, 500); }, {"label.down"}},
+        {"form MouseDown unloads: the release reaches no form", When::FormMouseDown,
+         [](Application& a, Victim&) { a.click(vbLeftButton, 1500, 1500); }, {"victim.down"}},
+        {"form DblClick unloads: its release reaches no form", When::FormDblClick,
+         [](Application& a, Victim&) { a.click(vbLeftButton, 1500, 1500); a.click(vbLeftButton, 1500, 1500); },
+         {"victim.down", "victim.up", "victim.click", "victim.dbl"}},
+        {"text box KeyPress unloads: no Change", When::BoxKeyPress,
+         [](Application& a, Victim& v) { v.box.SetFocus(); a.keyPress('a'); }, {"box.press"}},
+        {"button KeyPress unloads: no Click", When::ButtonKeyPress,
+         [](Application& a, Victim& v) { v.button.SetFocus(); a.keyPress(vbKeyReturn); }, {"button.press"}},
+        {"previewing form unloads: the control gets no key", When::PreviewKeyPress,
+         [](Application& a, Victim& v) { v.KeyPreview = true; v.box.SetFocus(); a.keyPress('a'); }, {"victim.press"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        app.reset();
+        journal.clear();
+        the<Below>().Show();
+        Victim& v = the<Victim>();
+        v.when = c.when;
+        v.Show();
+        c.input(app, v);
+        EXPECT_FALSE(app.isLoaded<Victim>());
+        EXPECT_EQ(journal, c.want);
+    }
+}
+
+// The form's own release: unloaded and loaded afresh by its MouseUp, the old one gets no Click.
+struct Reborn : Form {
+    int clicks = 0;
+    Reborn() : Form("Reborn") { Width = 3000; Height = 3000; }
+    void Form_MouseUp(int, int, float, float) override {
+        Application::instance().unload(*this);
+        the<Reborn>().Show();
+    }
+    void Form_Click() override { ++clicks; journal.push_back("reborn.click"); }
+};
+
+TEST_F(FormsTest, AFormUnloadedAndLoadedAgainByItsMouseUpGetsNoClick) {
+    the<Reborn>().Show();
+    app.click(vbLeftButton, 100, 100);
+    EXPECT_TRUE(journal.empty()) << journal.size();
+}
+
+// A press on a text box's scroll bar pages it; it is no click on the box.
+struct Scroller : Form {
+    TextBox box{*this, "box"};
+    int clicks = 0;
+    Scroller() : Form("Scroller") {
+        Width = 6000; Height = 6000;
+        box.Move(0, 0, 3000, 900);
+        box.MultiLine = true;
+        box.ScrollBars = vbVertical;
+        for (int i = 0; i < 30; ++i) box.Text += "word ";
+        box.Click = [this] { ++clicks; };
+    }
+};
+
+TEST_F(FormsTest, APressOnTheScrollBarIsNoClickOnTheBox) {
+    Scroller& s = the<Scroller>();
+    s.Show();
+    ASSERT_TRUE(s.box.ScrollBarShown());
+    app.click(vbLeftButton, 3000 - 3 * TwipsPerPixel, 800);
+    EXPECT_GT(s.box.TopLine(), 0);
+    EXPECT_EQ(s.clicks, 0);
+}
+
 }  // namespace
