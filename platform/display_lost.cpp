@@ -5,6 +5,7 @@
 #include <X11/Xlib.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 
 #include <dlfcn.h>
@@ -46,6 +47,9 @@ int OnDisplayLost(Display*) {
 
 void InstallLostHandler() {
     if (!OnX11()) return;
+    // A write to a connection the server has closed must fail and so reach the handler, not
+    // end the program by SIGPIPE first. Programs this one starts get every signal's default.
+    ::signal(SIGPIPE, SIG_IGN);
     if (auto set = Xlib<XIOErrorHandler (*)(XIOErrorHandler)>("XSetIOErrorHandler")) set(OnDisplayLost);
 }
 
