@@ -14,8 +14,7 @@ constexpr std::size_t kMaxCachedFiles = 64;
 struct CachedFile {
     platform::FileStamp stamp;
     IniDocument doc;
-    bool pending = false;      // changed by a batch and not yet written: newer than the disk
-    bool writtenHere = false;  // the version on disk is this program's own last replacement
+    bool pending = false;  // changed by a batch and not yet written: newer than the disk
 };
 
 // File system path -> parsed content of the version on disk, or of a batch's pending version.
@@ -53,16 +52,13 @@ std::unordered_map<std::string, std::string>& newFiles() {
     return files;
 }
 
-// Absolute data paths -> the file system path they led to last time and the file found there,
-// while that same file is there or a batch holds it: a read then looks at the disk once (and not
-// at all while a batch holds the file) instead of finding the name again. Another file there (a
-// replacement, or a link put in its place since) is found afresh, so it cannot lead out.
-struct KnownPath {
-    std::string path;
-    platform::FileStamp stamp;  // of the file found there (none while only a batch holds it)
-};
-std::unordered_map<std::string, KnownPath>& knownPaths() {
-    static std::unordered_map<std::string, KnownPath> paths;
+// Absolute data paths -> the file system path they led to last time, while the file there is
+// the version last read or written through it, or a batch holds it: a read then looks at the
+// disk once (and not at all while a batch holds the file) instead of finding the name again.
+// Another file there (changed by someone else, or a link put in its place) is found afresh, so
+// it cannot lead out.
+std::unordered_map<std::string, std::string>& knownPaths() {
+    static std::unordered_map<std::string, std::string> paths;
     return paths;
 }
 
@@ -79,10 +75,10 @@ struct Located {
     bool held = false;          // a batch holds a changed version of the file
 };
 
-// Whether the file at path is the version this program's own last replacement left there.
-bool writtenHere(const std::string& path, const platform::FileStamp& stamp) {
+// Whether the file at path is the version last read or written there.
+bool cachedVersion(const std::string& path, const platform::FileStamp& stamp) {
     auto it = documents().find(path);
-    return it != documents().end() && it->second.writtenHere && it->second.stamp == stamp;
+    return it != documents().end() && it->second.stamp == stamp;
 }
 
 bool heldByBatch(const std::string& path) {
@@ -101,15 +97,13 @@ Located locate(std::string_view file, bool forWriting = false) {
     auto& known = knownPaths();
     Located loc;
     if (auto it = absolute ? known.find(dataPath) : known.end(); it != known.end()) {
-        loc.path = it->second.path;
+        loc.path = it->second;
         if (heldByBatch(loc.path)) {
             loc.held = true;
             return loc;
         }
         loc.state = platform::fileState(loc.path, forWriting);
-        // The file found there then, or the version this program last wrote there itself.
-        if (loc.state.exists && (loc.state.stamp == it->second.stamp || writtenHere(loc.path, loc.state.stamp)))
-            return loc;
+        if (loc.state.exists && cachedVersion(loc.path, loc.state.stamp)) return loc;
         known.erase(it);  // gone or another file: the name may now lead elsewhere
     }
     loc.path = platform::resolvePath(dataPath).string();
@@ -126,7 +120,7 @@ Located locate(std::string_view file, bool forWriting = false) {
     }
     if (absolute && !loc.path.empty() && (loc.state.exists || loc.held)) {
         if (known.size() > 4096) known.clear();
-        known.insert_or_assign(dataPath, KnownPath{loc.path, loc.state.stamp});
+        known.insert_or_assign(dataPath, loc.path);
     }
     return loc;
 }
@@ -165,8 +159,7 @@ CachedFile* load(const Located& loc, Load& status) {
 // since it holds a change the disk has not.
 void store(const std::string& path, CachedFile& cached) {
     cached.pending = false;
-    cached.writtenHere = platform::replaceFile(path, cached.doc.text(), &cached.stamp);
-    if (!cached.writtenHere) documents().erase(path);
+    if (!platform::replaceFile(path, cached.doc.text(), &cached.stamp)) documents().erase(path);
 }
 
 // Every file the batch changed, replaced as one change (all or none after a crash).
@@ -189,12 +182,8 @@ void commitPending() {
     for (const platform::Replacement& r : replacements) {
         auto it = docs.find(r.path.string());
         if (it == docs.end()) continue;
-        if (r.replaced) {
-            it->second.stamp = r.stamp;
-            it->second.writtenHere = true;
-        } else {
-            docs.erase(it);  // it holds a change the disk has not
-        }
+        if (r.replaced) it->second.stamp = r.stamp;
+        else docs.erase(it);  // it holds a change the disk has not
     }
 }
 
