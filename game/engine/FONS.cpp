@@ -1,11 +1,14 @@
 #include "FONS.h"
 
+#include <stdexcept>
+
 #include "INISprt.h"
 #include "SKATS.h"
 #include "files.h"
 #include "pamati.h"
 #include "picture.h"
 #include "soma.h"
+#include "world_check.h"
 
 using forms::the;
 
@@ -80,7 +83,14 @@ void FONS::Form_Load() {
     const std::string startView = ReadIni(indexFile, "index", "skats", pamati::missingValue);
     pamati::requestedView = ReadIni(pamati::saveFilePath, "Viskas", "skats", startView);
 
-    skats.uzskats();
+    try {
+        skats.uzskats();
+    } catch (const platform::PictureError&) {
+        // A world that is not there fails here; say which of its files is missing.
+        if (const std::string missing = missingWorldPart(pamati::requestedView, startView); !missing.empty())
+            throw std::runtime_error(missing);
+        throw;
+    }
     if (pamati::requestedView != startView) skats.SkatLaade(startView);
 
     rokaKreisah.Caption = ReadIni(pamati::saveFilePath, "Stringi", "rokapakreisi", "nekas");

@@ -3,10 +3,13 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <string>
 #include <thread>
 
 #include <unistd.h>
 
+#include "cases.h"
 #include "started_game.h"
 
 namespace {
@@ -181,6 +184,72 @@ TEST_F(Startup, WithoutIndexFilesThePictureLoadEndsTheProgram) {
     EXPECT_TRUE(app.endedAtOnce());
     EXPECT_EQ(pamati::mainDataFilePath, path("!!!!error!!!"));
 }
+
+// A start-up that finds no world ends as before, with its box, but the box names the first
+// file of the world that is missing (or the key that is) and the folder it was looked in.
+class NoWorld;
+struct NoWorldCase : cases::Named {
+    std::function<void(NoWorld&)> breakWorld;
+    std::string says;  // after "No world in <folder>: "; "" for the picture's own message
+};
+
+class NoWorld : public Startup, public ::testing::WithParamInterface<NoWorldCase> {
+public:
+    using Startup::dir;
+    using Startup::saveText;
+    using Startup::write;
+    void remove(const std::string& name) { std::filesystem::remove(dir / name); }
+};
+
+TEST_P(NoWorld, TheBoxNamesWhatIsMissingAndWhere) {
+    writeGame();
+    GetParam().breakWorld(*this);
+    if (!saveText.empty()) write("spele.sag", saveText);
+    std::vector<std::string> boxes;
+    forms::testBackend().msgBoxResponder = [&boxes](const forms::MsgBoxInfo& box) {
+        boxes.push_back(box.prompt);
+        return forms::vbOK;
+    };
+    app.dispatch([] { the<FONS>(); });
+    EXPECT_TRUE(app.endedAtOnce());
+    EXPECT_TRUE(app.endedByError());
+    ASSERT_EQ(boxes.size(), 1u);
+    if (GetParam().says.empty())
+        EXPECT_EQ(boxes[0], "Cannot load picture \"" + path("skats.bmp") + "\": file not found");
+    else
+        EXPECT_EQ(boxes[0], "No world in " + dir.string() + ": " + GetParam().says);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Startup, NoWorld,
+    ::testing::Values(
+        NoWorldCase{"EmptyFolder",
+                    [](NoWorld& t) {
+                        for (const auto& e : std::filesystem::directory_iterator(t.dir)) std::filesystem::remove(e.path());
+                    },
+                    "the file \"index.tvk\" is missing"},
+        NoWorldCase{"NoBootIndex", [](NoWorld& t) { t.remove("index.tvk"); }, "the file \"index.tvk\" is missing"},
+        NoWorldCase{"BootIndexWithoutItsKey", [](NoWorld& t) { t.write("index.tvk", "[index]\nindekss=speele.tvk\n"); },
+                    "index.tvk names no index file (key \"index\" in [index])"},
+        NoWorldCase{"IndexNamesAMissingFile", [](NoWorld& t) { t.write("index.tvk", "[index]\nindex=cita.tvk\n"); },
+                    "the index file \"cita.tvk\" that index.tvk names is missing"},
+        NoWorldCase{"IndexNamesAFileOutsideTheFolder",
+                    [](NoWorld& t) { t.write("index.tvk", "[index]\nindex=..\\speele.tvk\n"); },
+                    "the index file \"..\\speele.tvk\" that index.tvk names is missing"},
+        NoWorldCase{"NoMainDataFile", [](NoWorld& t) { t.remove("galv.dat"); },
+                    "the main data file \"galv.dat\" that speele.tvk names is missing"},
+        NoWorldCase{"IndexWithoutTheMainDataKey", [](NoWorld& t) { t.write("speele.tvk", "[index]\nskats=sakums\n"); },
+                    "speele.tvk names no main data file (key \"galv_dat\" in [index])"},
+        NoWorldCase{"IndexWithoutTheStartView", [](NoWorld& t) { t.write("speele.tvk", "[index]\ngalv_dat=galv.dat\n"); },
+                    "speele.tvk names no start view (key \"skats\" in [index])"},
+        NoWorldCase{"StartViewNotInTheMainData",
+                    [](NoWorld& t) { t.write("speele.tvk", "[index]\ngalv_dat=galv.dat\nskats=nekur\n"); },
+                    "the start view \"nekur\" has no picture in \"galv.dat\" (no section [nekur] with a key \"bilde\")"},
+        NoWorldCase{"SavedViewGoneFromTheMainData", [](NoWorld& t) { t.saveText = "[Viskas]\nskats=vecs\n"; },
+                    "the saved view \"vecs\" has no picture in \"galv.dat\" (no section [vecs] with a key \"bilde\")"},
+        // The world is all there: the picture's own message names its file in the folder.
+        NoWorldCase{"ViewPictureMissing", [](NoWorld& t) { t.remove("skats.bmp"); }, ""}),
+    cases::byName);
 
 class StopSound : public Startup {
 protected:
