@@ -31,11 +31,11 @@ wait_window() { # name
 
 # Kills the X server and waits for the program to end; sets RC, or fails.
 lose_display() { # program pid, name
-    kill -KILL "$XPID"
+    e2e_signal KILL "$XPID"
     wait "$XPID" 2>/dev/null
     if ! wait_for_exit "$1" "$2"; then
         fail "$2 still runs after its display went away"
-        kill -KILL "$1"
+        e2e_signal KILL "$1"
     fi
     wait "$1"; RC=$?
 }

@@ -44,6 +44,7 @@ window_shows() { # spot...
 
 "$BIN/forms_window_demo" "$LOG" &
 PID=$!
+E2E_PIDS+=("$PID")
 # The demo's shown window, found again on each try: a search can meet a window that is going
 # away while the program starts.
 demo_window() {
@@ -95,8 +96,8 @@ done
 xdotool key Escape
 wait_for "end"
 wait_for_exit "$PID" "the demo to end after Esc"
-if kill -0 "$PID" 2>/dev/null; then
-    kill "$PID"
+if ! e2e_gone "$PID"; then
+    e2e_signal TERM "$PID" || true
     fail "still running after Esc"
 fi
 wait "$PID" || fail "exit code $?"

@@ -20,10 +20,10 @@ wait_for_text() { # file text [seconds]
 # Waits for the game to end after a terminate signal, up to the given seconds (else the
 # harness's limit); sets rc (124 when it did not end).
 end_game() { # pid [seconds]
-    kill -TERM "$1" 2>/dev/null
+    e2e_signal TERM "$1"
     e2e_until -t "${2:-$E2E_WAIT}" "the game to end on the terminate signal" e2e_gone "$1"
-    if kill -0 "$1" 2>/dev/null; then
-        kill -KILL "$1"; wait "$1" 2>/dev/null; rc=124
+    if ! e2e_gone "$1"; then
+        e2e_signal KILL "$1"; wait "$1" 2>/dev/null; rc=124
     else
         wait "$1"; rc=$?
     fi

@@ -27,20 +27,22 @@ several=0
 for ((i = 1; i <= kills; i++)); do
     "$soak" play "$world" "$((RANDOM * 32768 + RANDOM + i))" > "$E2E_TMP/play.out" 2> "$E2E_TMP/play.err" &
     pid=$!
+    E2E_PIDS+=("$pid")
     # Wait until the run has saved at least once (a generous limit), then kill it at a random
     # moment of its next 0 to 150 ms, which holds several saves.
     for ((t = 0; t < 3000; t++)); do
         [[ -s "$E2E_TMP/play.out" ]] && break
-        kill -0 "$pid" 2> /dev/null || break
+        e2e_gone "$pid" && break
         sleep 0.01
     done
-    if ! kill -0 "$pid" 2> /dev/null; then
+    if e2e_gone "$pid"; then
         fail "run $i ended by itself: $(tail -n 3 "$E2E_TMP/play.err")"
         break
     fi
     sleep "0.$(printf '%03d' $((RANDOM % 150)))"
-    kill -9 "$pid"
+    e2e_signal KILL "$pid"
     wait "$pid" 2> /dev/null
+    E2E_PIDS=()
     saves=$((saves + $(grep -c saved "$E2E_TMP/play.out")))
     several=$((several + $(grep -c "saved several" "$E2E_TMP/play.out")))
     if ! "$soak" check "$world" "$pristine" > "$E2E_TMP/check.out" 2>&1; then

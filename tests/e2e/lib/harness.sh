@@ -10,6 +10,7 @@
 set -uo pipefail
 
 E2E_FAILS=0
+E2E_PIDS=()
 
 # The bin and source folders, and a fresh work folder E2E_TMP, removed at the end.
 e2e_setup() { # bin-dir source-dir
@@ -30,11 +31,60 @@ e2e_init() { # bin-dir source-dir
 }
 
 e2e_cleanup() {
-    local p
-    for p in "${E2E_PIDS[@]}"; do kill "$p" 2>/dev/null; done
-    for p in "${E2E_PIDS[@]}"; do wait "$p" 2>/dev/null; done
+    e2e_end_own
     # Keep the folder of a failed run for a look at the files.
     if (( E2E_FAILS == 0 )); then rm -rf "$E2E_TMP"; else echo "kept: $E2E_TMP" >&2; fi
+}
+
+# Ends what the script started (E2E_PIDS) and still runs, with SIGTERM, then SIGKILL after
+# E2E_END_WAIT seconds (5); forgets each id. An id stands for a process of ours only while that
+# process is this shell's child: once it has ended and been reaped, the system may give its id
+# to another test's program, which must never get our signal. A child that leads a process
+# group of its own (started through setsid) is ended with its whole group, so what it started
+# goes with it.
+E2E_END_WAIT=${E2E_END_WAIT:-5}
+e2e_end_own() {
+    local p live=() end
+    for p in "${E2E_PIDS[@]}"; do
+        e2e_own_child "$p" || continue
+        live+=("$p")
+        if e2e_leads_group "$p"; then kill -TERM -- "-$p"; else kill -TERM "$p"; fi 2>/dev/null || true
+    done
+    E2E_PIDS=()
+    end=$(( SECONDS + E2E_END_WAIT ))
+    for p in "${live[@]}"; do
+        while e2e_own_child "$p" && ! e2e_ended_child "$p" && (( SECONDS < end )); do e2e_pause 0.05; done
+        if e2e_own_child "$p" && ! e2e_ended_child "$p"; then
+            if e2e_leads_group "$p"; then kill -KILL -- "-$p"; else kill -KILL "$p"; fi 2>/dev/null || true
+        fi
+        wait "$p" 2>/dev/null || true
+    done
+}
+# True while pid is a process whose parent is this shell (a zombie too, until it is reaped).
+# Read from /proc with builtins: the fields after the command name are state, parent, group.
+e2e_stat_fields() { # pid -> E2E_STAT=(state parent group ...)
+    local line
+    read -r line 2>/dev/null < "/proc/$1/stat" || return 1
+    read -ra E2E_STAT <<< "${line##*) }"
+}
+e2e_own_child() { e2e_stat_fields "$1" && [[ ${E2E_STAT[1]} == "$$" ]]; }
+e2e_leads_group() { e2e_stat_fields "$1" && [[ ${E2E_STAT[2]} == "$1" ]]; }
+e2e_ended_child() { e2e_stat_fields "$1" && [[ ${E2E_STAT[0]} == Z ]]; }
+
+# Sends a signal to a program this script started, only while it runs as this shell's child:
+# false (nothing sent) once it has ended. Every signal of the scripts goes through here.
+e2e_signal() { # signal pid
+    e2e_own_child "$2" && ! e2e_ended_child "$2" && kill "-$1" "$2" 2>/dev/null
+}
+
+# How a program of ours that has ended ended, for a failure's message: E2E_HOW is "status N" or
+# "signal NAME" ("still running" while it runs). Not in a subshell: only this shell can wait.
+e2e_how_ended() { # pid
+    local rc
+    if e2e_own_child "$1" && ! e2e_ended_child "$1"; then E2E_HOW="still running"; return; fi
+    rc=0; wait "$1" 2>/dev/null || rc=$?
+    if (( rc > 128 )); then E2E_HOW="signal $(kill -l $(( rc - 128 )) 2>/dev/null || echo $(( rc - 128 )))"
+    else E2E_HOW="status $rc"; fi
 }
 
 fail() { echo "FAIL: $*" >&2; E2E_FAILS=$((E2E_FAILS + 1)); }
@@ -119,7 +169,15 @@ wait_for_line() { # file section "key=value" [seconds]
 wait_for_exit() { # pid [what]
     e2e_until "${2:-process $1} to end" e2e_gone "$1"
 }
-e2e_gone() { ! kill -0 "$1" 2>/dev/null; }
+# A child of this shell is gone once it has ended (a zombie too). One it started (E2E_PIDS) that
+# is no longer its child has been reaped: its id may already be another program's.
+e2e_gone() {
+    if e2e_stat_fields "$1"; then
+        [[ ${E2E_STAT[1]} == "$$" ]] && { [[ ${E2E_STAT[0]} == Z ]]; return; }
+        [[ " ${E2E_PIDS[*]} " == *" $1 "* ]] && return 0
+    fi
+    ! kill -0 "$1" 2>/dev/null
+}
 
 # Waits until no process works in a folder any more (programs the game started and does not
 # wait for run in its folder).
@@ -329,7 +387,7 @@ e2e_need_x() { # "$0" "$@"
     shift
     xdir=$(mktemp -d "${TMPDIR:-/tmp}/tuvolk-x.XXXXXX")
     E2E_XPID=
-    trap '[[ -n "$E2E_XPID" ]] && kill "$E2E_XPID" 2>/dev/null; rm -rf "'"$xdir"'"' EXIT
+    trap '[[ -n "$E2E_XPID" ]] && e2e_own_child "$E2E_XPID" && kill "$E2E_XPID" 2>/dev/null; rm -rf "'"$xdir"'"' EXIT
     if ! e2e_xvfb "$xdir"; then
         echo "FATAL: the X server did not start: $(tail -c 300 "$xdir/log")" >&2
         exit 1
@@ -338,7 +396,7 @@ e2e_need_x() { # "$0" "$@"
     DISPLAY=":$E2E_XDISPLAY" XAUTHORITY="$xdir/client" E2E_IN_XVFB=1 E2E_XSERVER="$E2E_XPID" \
         bash "$script" "$@" &
     E2E_XCHILD=$!
-    trap 'kill "$E2E_XCHILD" 2>/dev/null; exit 143' TERM INT
+    trap 'e2e_own_child "$E2E_XCHILD" && kill "$E2E_XCHILD" 2>/dev/null; exit 143' TERM INT
     wait "$E2E_XCHILD" && rc=0 || rc=$?
     kill "$E2E_XPID" 2>/dev/null
     wait "$E2E_XPID" 2>/dev/null
@@ -347,7 +405,9 @@ e2e_need_x() { # "$0" "$@"
 }
 # Starts an X server of our own on a display number it picks itself, with its own cookie, its
 # files in dir (log, server and client authority). Sets E2E_XPID and E2E_XDISPLAY (the number);
-# clients connect with DISPLAY=":$E2E_XDISPLAY" XAUTHORITY="$dir/client".
+# clients connect with DISPLAY=":$E2E_XDISPLAY" XAUTHORITY="$dir/client". The server never
+# resets (-noreset): by default it does when its last client leaves, and a program that connects
+# meanwhile is refused.
 e2e_xvfb() { # dir
     local xdir="$1" cookie
     E2E_XDISPLAY=
@@ -359,7 +419,7 @@ e2e_xvfb() { # dir
         return 1
     fi
     rm -f "$xdir/display"
-    Xvfb -displayfd 3 -auth "$xdir/server" -nolisten tcp -screen 0 1024x768x24 -dumbSched \
+    Xvfb -displayfd 3 -auth "$xdir/server" -nolisten tcp -screen 0 1024x768x24 -dumbSched -noreset \
         3> "$xdir/display" > "$xdir/log" 2>&1 &
     E2E_XPID=$!
     e2e_until "the X server" e2e_x_up "$xdir/display" "$E2E_XPID" || true
@@ -390,10 +450,11 @@ x_type_letters() { # text
 }
 
 # Starts the game in its folder in a real window and waits until it has drawn its first screen
-# and waits for input; sets E2E_GAME (pid), E2E_WID and E2E_XSERVER.
+# and waits for input; sets E2E_GAME (pid), E2E_WID and E2E_XSERVER. The game leads a process
+# group of its own, which the cleanup ends whole.
 e2e_start_x() { # dir
     local dir="$1"
-    ( cd "$dir" && exec env SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy \
+    ( cd "$dir" && exec setsid env SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy \
         ./Tuvolk > "$dir/.stdout" 2> "$dir/.stderr" ) &
     E2E_GAME=$!
     E2E_GAME_DIR=$dir
@@ -403,7 +464,8 @@ e2e_start_x() { # dir
     if ! e2e_until "the game window" e2e_find_window || [[ -z "$E2E_WID" ]]; then
         local server=unknown
         [[ -n "$E2E_XSERVER" ]] && { e2e_gone "$E2E_XSERVER" && server=gone || server=running; }
-        fail "no game window (X server $server; $(tail -c 300 "$dir/.stderr"))"
+        e2e_how_ended "$E2E_GAME"
+        fail "no game window (game $E2E_HOW; X server $server; $(tail -c 300 "$dir/.stderr"))"
         e2e_done
     fi
     x_settle "the game's first screen" || e2e_done
@@ -509,9 +571,9 @@ x_type() { xdotool type --delay 60 "$1"; x_settle "the typed text $1"; }
 
 # The window's close request (the host turns the terminate signal into one); sets E2E_RC.
 e2e_close_x() {
-    kill -TERM "$E2E_GAME" 2>/dev/null
+    e2e_signal TERM "$E2E_GAME"
     if ! wait_for_exit "$E2E_GAME" "the game to end on closing"; then
-        fail "the game did not end on closing"; kill -KILL "$E2E_GAME"
+        fail "the game did not end on closing"; e2e_signal KILL "$E2E_GAME"
     fi
     wait "$E2E_GAME"; E2E_RC=$?
 }
