@@ -37,6 +37,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    ForgetIniFiles();  // what the last input's files left in memory
     std::string_view rest(reinterpret_cast<const char*>(data), size);
     const std::string content = next(rest);
     const std::string section = next(rest), key = next(rest), value = next(rest);

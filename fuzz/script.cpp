@@ -2,7 +2,7 @@
 // is a script, one line per line of input (at most 64); it runs as a field's task lines would,
 // then the clock goes on a second so that what it started (movies, alarms) runs too; an alarm
 // the script sets (down to 1 ms) may run its script up to a thousand times in that second.
-// Each input starts from a fresh game folder.
+// Each input starts from a fresh game folder, with nothing of the inputs before it in memory.
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "FONS.h"
+#include "INISprt.h"
 #include "SKATS.h"
 #include "files.h"
 #include "forms.h"
@@ -74,6 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         at = end + 1;
     }
 
+    // Nothing of the last input stays: its files, the paths they were found at, its forms.
+    ForgetIniFiles();
     writeGame();
     platform::setProgramFolder(folder);
     auto& app = forms::Application::instance();

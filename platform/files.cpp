@@ -102,6 +102,11 @@ public:
         return {};
     }
 
+    void clear() {
+        std::lock_guard lock(mutex_);
+        std::unordered_map<std::string, Listing>().swap(cache_);
+    }
+
     static std::string join(const std::string& dir, const std::string& name) {
         if (dir.empty()) return name;
         if (dir.back() == '/') return dir + name;
@@ -215,7 +220,7 @@ public:
     }
     void clear() {
         std::lock_guard lock(mutex_);
-        map_.clear();
+        std::unordered_map<std::string, Known>().swap(map_);
     }
     // st: the name's lstat, taken before the path was found to stay inside.
     void put(std::string_view dataPath, const std::string& result, const struct stat& st) {
@@ -400,6 +405,11 @@ std::filesystem::path resolvePath(std::string_view dataPath) {
     if (leadsOut(result)) return {};
     if (remember) memo().put(dataPath, result, st);
     return fs::path(result);
+}
+
+void forgetRememberedPaths() {
+    memo().clear();
+    listings().clear();
 }
 
 bool fileExists(std::string_view dataPath) {

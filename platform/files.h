@@ -123,6 +123,10 @@ struct Replacement {
 };
 void replaceFiles(std::vector<Replacement>& files);
 
+// Forgets where each data path led and the folder listings read to find names in any letter
+// case: the next lookup reads the disk afresh. For a process that runs one world after another.
+void forgetRememberedPaths();
+
 // Start-up tidying of a folder and the folders below it, for processes that no longer hold
 // their lock (whatever process has their id by now): a multi-file replacement whose rename list
 // is complete is finished, if each of its renames is one this program makes (a new file of INI

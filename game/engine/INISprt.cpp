@@ -227,6 +227,15 @@ void WriteIni(std::string_view file, std::string_view section, std::string_view 
     store(loc.path, *cached);
 }
 
+void ForgetIniFiles() {
+    if (batchDepth > 0) return;
+    std::unordered_map<std::string, CachedFile>().swap(documents());
+    std::unordered_map<std::string, std::string>().swap(knownPaths());
+    std::unordered_map<std::string, std::string>().swap(newFiles());
+    std::vector<std::string>().swap(pendingFiles());
+    platform::forgetRememberedPaths();
+}
+
 IniBatch::IniBatch() { ++batchDepth; }
 
 IniBatch::~IniBatch() {

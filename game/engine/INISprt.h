@@ -28,6 +28,11 @@ std::string ReadIni(std::string_view file, std::string_view section, std::string
 void WriteIni(std::string_view file, std::string_view section, std::string_view key,
               std::string_view value);
 
+// Forgets every file read or written so far, and where each name led: the next read looks at
+// the disk afresh. Not while a batch is open (its changes would be lost). For a process that
+// runs one world after another (the fuzz targets), so that nothing of one stays for the next.
+void ForgetIniFiles();
+
 // While one lives, WriteIni changes the files only in memory, and ReadIni sees those changes,
 // finding a file as on the disk (in any letter case, also one the batch creates) and holding
 // nothing the disk would refuse; when the outermost batch ends, each file changed is replaced once, with exactly the bytes
