@@ -69,7 +69,8 @@ if wait_window '^INTRO$' > /dev/null; then
     if (( RC == 0 )); then pass "the intro ended with status 0"; else fail "the intro ended with status $RC"; fi
     [[ -s "$show/timeline.txt" ]] && pass "timeline.txt written" || fail "no timeline.txt"
 else
-    fail "no intro window ($(tail -c 300 "$show/.stderr"))"
+    e2e_how_ended "$intro"
+    fail "no intro window (the intro: $E2E_HOW; $(tail -c 300 "$show/.stderr"))"
 fi
 e2e_show_if_failed "$show"
 
@@ -84,7 +85,8 @@ if [[ -x "$E2E_BIN/forms_window_demo" ]]; then
         lose_display "$demo" "the forms demo"
         if (( RC == 1 )); then pass "the forms demo ended with status 1"; else fail "the forms demo ended with status $RC"; fi
     else
-        fail "no forms demo window"
+        e2e_how_ended "$demo"
+        fail "no forms demo window (the demo: $E2E_HOW; $(tail -c 300 "$E2E_TMP/demo.out"))"
     fi
 fi
 e2e_done
