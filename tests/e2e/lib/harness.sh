@@ -31,8 +31,9 @@ e2e_init() { # bin-dir source-dir
 
 e2e_cleanup() {
     local p
-    for p in "${E2E_PIDS[@]}"; do kill "$p" 2>/dev/null; done
-    for p in "${E2E_PIDS[@]}"; do wait "$p" 2>/dev/null; done
+    # "|| true": one already ended must not end the cleanup of a script run with set -e.
+    for p in "${E2E_PIDS[@]}"; do kill "$p" 2>/dev/null || true; done
+    for p in "${E2E_PIDS[@]}"; do wait "$p" 2>/dev/null || true; done
     # Keep the folder of a failed run for a look at the files.
     if (( E2E_FAILS == 0 )); then rm -rf "$E2E_TMP"; else echo "kept: $E2E_TMP" >&2; fi
 }
@@ -155,11 +156,13 @@ e2e_demo_world() {
     echo "$dir"
 }
 
-# A fresh copy of the intro's show, to run the intro in; prints the folder.
+# A fresh copy of the intro's show, to run the intro in; prints the folder. Without a
+# timeline.txt that a play of the show in the checkout left there, so the checks see their own.
 e2e_intro_show() { # [name]
     local dir="$E2E_TMP/${1:-show}"
     mkdir -p "$dir"
     cp -r "$E2E_SRC/data/intro/." "$dir/"
+    rm -f "$dir/timeline.txt"
     echo "$dir"
 }
 
