@@ -11,6 +11,10 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/tuvolk-intro.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 cp -r "$root/data/intro/att" "$root/data/intro/skana" "$work/"
 cd "$work"
+"$bin" &
+pid=$!
+# A signal to this script ends the show as Esc does; the copy goes once the show has ended.
+trap 'kill -TERM "$pid" 2>/dev/null || true' TERM HUP INT
 status=0
-"$bin" || status=$?
+while kill -0 "$pid" 2>/dev/null; do status=0; wait "$pid" || status=$?; done
 exit "$status"
