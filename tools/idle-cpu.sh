@@ -1,7 +1,7 @@
 #!/bin/bash
 # CPU use while the player reads or thinks: the real game left in each state the data can leave
 # it waiting in, side by side with floors (the forms demo window: one that only waits for
-# events, and ones woken by a timer every 16 ms, 70 ms and 1 s), each under its own Xvfb, over
+# events, and ones woken by a timer every 16 ms and 70 ms), each under its own Xvfb, over
 # the same 10 s. The CPU time of each program comes from /proc, as a percentage of one core,
 # with the main thread's share (the forms loop) and how often it woke.
 # The states are small variants of the demo world, made in a temp folder:
@@ -9,12 +9,11 @@
 #   conversation  a talk whose opening script ran "beigt-info" (a 1 ms message timer)
 #   movie         a movie left ticking after "naak" (no "viss" to end it)
 #   message       a 70 ms message kept up by a talk's speech bubble
-#   sheet         the character sheet shown ("p"), its clock running
+#   sheet         the character sheet shown ("p"), its clock running (a 60 s timer)
 # and the floors it is measured against, the window waking as often as the state asks:
-#   floor         no timer, against view
+#   floor         no timer, against view and sheet (whose clock does not tick in 10 s)
 #   floor-16ms    a 16 ms timer (the shortest the forms layer runs), against conversation and movie
 #   floor-70ms    a 70 ms timer, against message
-#   timer-1s      a 1000 ms timer (the sheet's clock), against sheet
 # Each floor also does what the game must at its start: it opens the sound device, which closes
 # again after its silence, and shows a picture of the demo world, so the picture and font
 # libraries are loaded; the ratio to it is the game's own cost. Target: every game state at most
@@ -131,12 +130,11 @@ start() { # name folder input program [args...]
         bash "$0" --inside "$out" "$dir" "$input" "$@" > /dev/null 2>&1 &
 }
 
-mkdir -p "$WORK/floor" "$WORK/floor-16ms" "$WORK/floor-70ms" "$WORK/timer-1s"
+mkdir -p "$WORK/floor" "$WORK/floor-16ms" "$WORK/floor-70ms"
 like_game=(--like-game "$ROOT/data/demo/Att/Mols.jpg")
 start floor "$WORK/floor" none "$BIN/forms_window_demo" "$WORK/floor/events.log" "${like_game[@]}"
 start floor-16ms "$WORK/floor-16ms" none "$BIN/forms_window_demo" "$WORK/floor-16ms/events.log" --timer 16 "${like_game[@]}"
 start floor-70ms "$WORK/floor-70ms" none "$BIN/forms_window_demo" "$WORK/floor-70ms/events.log" --timer 70 "${like_game[@]}"
-start timer-1s "$WORK/timer-1s" none "$BIN/forms_window_demo" "$WORK/timer-1s/events.log" --timer 1000 "${like_game[@]}"
 
 dir=$(world view klusums)
 start view "$dir" none ./Tuvolk
@@ -216,7 +214,7 @@ for i in "${!names[@]}"; do
     case $name in
         view) floor=floor ;;
         message) floor=floor-70ms ;;
-        sheet) floor=timer-1s ;;
+        sheet) floor=floor ;;
         conversation | movie) floor=floor-16ms ;;
         *) floor="" ;;
     esac
