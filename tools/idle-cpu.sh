@@ -213,9 +213,9 @@ for i in "${!names[@]}"; do
     # Each state against the floor that wakes as often as it.
     case $name in
         view) floor=floor ;;
-        message) floor=floor-70ms ;;
+        message) floor="floor-70ms" ;;
         sheet) floor=floor ;;
-        conversation | movie) floor=floor-16ms ;;
+        conversation | movie) floor="floor-16ms" ;;
         *) floor="" ;;
     esac
     ratio="" verdict=""

@@ -111,7 +111,7 @@ cc -O2 -o "$WORK/floor" "$WORK/floor.c" $(pkg-config --cflags --libs sdl2 SDL2_i
 mkdir -p "$WORK/show" "$WORK/empty"
 cp -r "$ROOT/data/intro/att" "$ROOT/data/intro/skana" "$WORK/show/"
 SHOT=${SHOT:-} xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --inside "$WORK/intro.kb" "$WORK/show" "$BIN/intro" || true
-SHOT= xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --inside "$WORK/floor.kb" "$WORK/empty" "$WORK/floor" \
+SHOT='' xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --inside "$WORK/floor.kb" "$WORK/empty" "$WORK/floor" \
     "$ROOT/data/intro/att/bilde1.dib" || true
 intro=$(cat "$WORK/intro.kb" 2>/dev/null || true) floor=$(cat "$WORK/floor.kb" 2>/dev/null || true)
 [[ -n $intro && -n $floor ]] || { echo "a program did not run; its output:" >&2; cat "$WORK"/*.log >&2; exit 1; }

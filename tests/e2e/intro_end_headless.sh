@@ -40,7 +40,7 @@ run_case() { # name signal status file
     kill -s "$sig" "$pid"
     wait "$pid" || status=$?
     [ "$status" -eq "$want" ] || { echo "$name: exit status $status, wanted $want"; cat "$work/stderr.txt"; exit 1; }
-    left=$(ls -A "$work" | grep '^\.tuvolk~' || true)
+    left=$(compgen -G "$work/.tuvolk~*" || true)
     [[ -z $left ]] || { echo "$name: left in the show's folder: $left"; exit 1; }
     if [[ $file == blocked ]]; then
         grep -q "timeline.txt cannot be written" "$work/stderr.txt" || { echo "$name: no message"; cat "$work/stderr.txt"; exit 1; }

@@ -7,7 +7,7 @@ e2e_init "$@"
 
 # No compositor's socket in the default place either.
 runtime="$E2E_TMP/runtime"
-mkdir -m 700 -p "$runtime"
+mkdir "$runtime" && chmod 700 "$runtime"
 # A display number no X server answers on.
 gone=99
 while [[ -e /tmp/.X11-unix/X$gone || -e /tmp/.X$gone-lock ]]; do gone=$((gone + 1)); done
