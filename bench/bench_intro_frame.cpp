@@ -1,14 +1,19 @@
 // CPU time of one frame of the show on the real drawing path at 800 x 600 (composing the frame,
-// uploading what changed and presenting it through the window), against two minimal programs in
-// the same window: one that uploads a whole 800 x 600 frame to a texture and presents it at every
-// frame, and one that only presents. CPU time is the whole process's, so a renderer's own
+// uploading what changed and presenting it through the window), against minimal programs in the
+// same window: one that uploads a whole 800 x 600 frame to a texture and presents it at every
+// frame, one that also decodes a story picture into it first (the floor of a frame that shows a
+// new picture), and one that only presents. CPU time is the whole process's, so a renderer's own
 // threads count too. Run it in a window (tools/intro-frame-cost.sh runs it under Xvfb).
 #include <SDL.h>
+#include <SDL_image.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <iterator>
+#include <vector>
 
 #include "sdl_canvas.h"
 #include "sdl_window.h"
@@ -178,6 +183,48 @@ void BM_UploadAndPresent(benchmark::State& state) {
     SDL_DestroyTexture(t);
 }
 
+// The least a frame that shows a new story picture needs: the picture file decoded (the same
+// files in turn, by the same picture library, to the same pixel format), put into a new frame,
+// and that frame uploaded whole and presented.
+void BM_DecodeUploadAndPresent(benchmark::State& state) {
+    Stage& stage = TheStage();
+    if (!stage.ok) {
+        state.SkipWithError("show files or window missing");
+        return;
+    }
+    std::vector<std::vector<char>> files;
+    for (int n = 1; n <= 24; ++n) {
+        std::ifstream in("att/bilde" + std::to_string(n) + ".dib", std::ios::binary);
+        files.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    SDL_Renderer* r = stage.window.renderer();
+    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, SdlCanvas::Width,
+                                       SdlCanvas::Height);
+    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, SdlCanvas::Width, SdlCanvas::Height, 32, SDL_PIXELFORMAT_ARGB8888);
+    std::size_t n = 0;
+    for (auto _ : state) {
+        const std::vector<char>& bytes = files[n++ % files.size()];
+        SDL_Surface* decoded = IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+        SDL_Surface* picture = decoded ? SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+        SDL_FreeSurface(decoded);
+        if (!picture) {
+            state.SkipWithError("a story picture cannot be decoded");
+            break;
+        }
+        SDL_FillRect(frame, nullptr, 0xFF000000u);
+        SDL_Rect at{95, 96, picture->w, picture->h};
+        SDL_BlitSurface(picture, nullptr, frame, &at);
+        SDL_FreeSurface(picture);
+        SDL_UpdateTexture(t, nullptr, frame->pixels, frame->pitch);
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderClear(r);
+        SDL_RenderCopy(r, t, nullptr, nullptr);
+        SDL_RenderPresent(r);
+    }
+    SDL_FreeSurface(frame);
+    SDL_DestroyTexture(t);
+}
+
 void BM_PresentOnly(benchmark::State& state) {
     Stage& stage = TheStage();
     if (!stage.ok) {
@@ -195,6 +242,7 @@ void BM_PresentOnly(benchmark::State& state) {
 #define FRAME_BENCH(f, name) BENCHMARK(f)->Name(name)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()
 FRAME_BENCH(BM_UploadAndPresent, "ReferenceUploadAndPresent");
 FRAME_BENCH(BM_PresentOnly, "ReferencePresentOnly");
+FRAME_BENCH(BM_DecodeUploadAndPresent, "ReferenceDecodeUploadAndPresent");
 FRAME_BENCH((BM_Frame<CreditsState, Path::Window>), "CreditsFrame");
 FRAME_BENCH((BM_Frame<BackgroundFadeState, Path::Window>), "BackgroundFadeFrame");
 FRAME_BENCH((BM_Frame<StoryState, Path::Window>), "StillStoryFrame");

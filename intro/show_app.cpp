@@ -2,16 +2,19 @@
 
 #include <SDL.h>
 
+#include <filesystem>
 #include <iostream>
 #include <thread>
 
 #include "end_signals.h"
+#include "files.h"
 #include "frame_pacer.h"
 #include "sdl_canvas.h"
 #include "sdl_window.h"
 #include "slaideris.h"
 #include "sound.h"
 #include "sound_audio.h"
+#include "video_start.h"
 
 namespace intro {
 
@@ -25,13 +28,23 @@ int WindowsKeyCode(int sdlKey) {
     }
 }
 
+void UseCurrentFolder() {
+    std::error_code ec;
+    const std::filesystem::path here = std::filesystem::current_path(ec);
+    if (ec) return;
+    platform::setProgramFolder(here);
+    // Only the folder itself: the show writes nothing below it.
+    platform::removeStaleTemporaries(here, false);
+}
+
 int RunIntro() {
     // Our own handlers, first of all: SIGTERM, SIGINT and SIGHUP end the show as Esc does, also
     // when they come while the video system starts.
     platform::CatchEndSignals();
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::cerr << "intro: no video: " << SDL_GetError() << "\n";
+    UseCurrentFolder();
+    if (std::string why; !platform::StartVideo(why)) {
+        std::cerr << "intro: " << why << "\n";
         return 1;
     }
 

@@ -41,6 +41,8 @@ void Tslaideris::ResetState() {
     FigureImage = 1;
     FigureSpeed = 10;
     DebugOverlay = false;
+    landed_ = false;
+    ticksHeld_ = 0;
 }
 
 void Tslaideris::FormCreate() {
@@ -98,6 +100,9 @@ void Tslaideris::PLKSTTimer() {
         canvas_.textOut(300, 20, "[RIT LAIKS]", font, clRed);
     }
     canvas_.flip();
+    // The second a skip landed on has been drawn: the ticks it held move the clock on.
+    landed_ = false;
+    for (; ticksHeld_ > 0; --ticksHeld_) PulkstTimer();
 }
 
 void Tslaideris::FormKeyDown(int Key, bool) {

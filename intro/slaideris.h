@@ -143,6 +143,9 @@ private:
     Audio& audio_;
     ShowServices& services_;
     bool trackOpen_ = false;
+    // Enter moved the clock and no frame has drawn that second yet; the ticks due meanwhile.
+    bool landed_ = false;
+    int ticksHeld_ = 0;
 };
 
 }  // namespace intro

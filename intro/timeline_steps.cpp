@@ -6,6 +6,12 @@
 namespace intro {
 
 void Tslaideris::PulkstTimer() {
+    // A tick due before the second a skip landed on was drawn would move the clock past that
+    // second's step: it waits for the frame (a tick that cannot count needs no wait).
+    if (landed_ && canvas_.canDraw()) {
+        ++ticksHeld_;
+        return;
+    }
     if (canvas_.canDraw()) ++Clock;
     if (Chapter <= 31 && ChapterTimes[Chapter] < Clock) ++Chapter;
 }
@@ -16,6 +22,7 @@ void Tslaideris::FormKeyUp(int Key, bool alt) {
     if (Chapter <= 30) ++Chapter;
     audio_.stopTrack();
     Clock = ChapterTimes[Chapter];
+    landed_ = true;
     if (!trackOpen_) return;
     // The seek counts show seconds from the first track's start; past the end of the open
     // track it stays silent until a step opens the next one.

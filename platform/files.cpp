@@ -1032,7 +1032,7 @@ void replaceFiles(std::vector<Replacement>& files) {
     }
 }
 
-int removeStaleTemporaries(const std::filesystem::path& folder) {
+int removeStaleTemporaries(const std::filesystem::path& folder, bool below) {
     struct Owned {
         std::vector<fs::path> lists, newFiles;
         bool lockFile = false;
@@ -1041,6 +1041,7 @@ int removeStaleTemporaries(const std::filesystem::path& folder) {
     std::error_code ec;
     fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
     for (; !ec && it != end; it.increment(ec)) {
+        if (!below) it.disable_recursion_pending();
         const OwnFile own = ownFile(it->path().filename().string());
         if (own.kind == OwnFile::none) continue;
         std::error_code typeEc;

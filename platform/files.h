@@ -9,7 +9,8 @@
 
 namespace platform {
 
-// The folder of the running executable (found on first use; tests may set it).
+// The folder of the running executable (found on first use; a program whose files are those of
+// its current folder sets that, and tests may set it).
 const std::filesystem::path& programFolder();
 void setProgramFolder(std::filesystem::path folder);
 
@@ -133,7 +134,7 @@ void forgetRememberedPaths();
 // text beside a target of INI text in the folder; never a program, a picture or a sound), and
 // the new files of replacements that never finished, incomplete or refused rename lists and
 // lock files are removed. Only names of this program's own shape are touched. Returns how many
-// files went.
-int removeStaleTemporaries(const std::filesystem::path& folder);
+// files went. With `below` false only the folder itself is looked at.
+int removeStaleTemporaries(const std::filesystem::path& folder, bool below = true);
 
 }  // namespace platform

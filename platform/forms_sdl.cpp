@@ -2,6 +2,7 @@
 
 #include "display_lost.h"
 #include "forms_render.h"
+#include "video_start.h"
 
 #include <SDL.h>
 
@@ -109,8 +110,7 @@ int pixels(int twips) { return std::max(1, twips / TwipsPerPixel); }
 class SdlBackend : public Backend {
 public:
     explicit SdlBackend(Application& app) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-            throw std::runtime_error(std::string("cannot start video: ") + SDL_GetError());
+        if (std::string why; !platform::StartVideo(why)) throw std::runtime_error(why);
         platform::EndAtOnceWhenDisplayLost();
         logicalW_ = pixels(app.screenWidth);
         logicalH_ = pixels(app.screenHeight);

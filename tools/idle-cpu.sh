@@ -1,7 +1,7 @@
 #!/bin/bash
 # CPU use while the player reads or thinks: the real game left in each state the data can leave
 # it waiting in, side by side with floors (the forms demo window: one that only waits for
-# events, and ones woken by a timer every 16 ms, 70 ms and 1 s), each under its own Xvfb, over
+# events, and ones woken by a timer every 16 ms and 70 ms), each under its own Xvfb, over
 # the same 10 s. The CPU time of each program comes from /proc, as a percentage of one core,
 # with the main thread's share (the forms loop) and how often it woke.
 # The states are small variants of the demo world, made in a temp folder:
@@ -9,14 +9,16 @@
 #   conversation  a talk whose opening script ran "beigt-info" (a 1 ms message timer)
 #   movie         a movie left ticking after "naak" (no "viss" to end it)
 #   message       a 70 ms message kept up by a talk's speech bubble
-#   sheet         the character sheet shown ("p"), its clock running
+#   sheet         the character sheet shown ("p"), its clock running (a 60 s timer)
 # and the floors it is measured against, the window waking as often as the state asks:
-#   floor         no timer, against view
+#   floor         no timer, against view and sheet (whose clock does not tick in 10 s)
 #   floor-16ms    a 16 ms timer (the shortest the forms layer runs), against conversation and movie
 #   floor-70ms    a 70 ms timer, against message
-#   timer-1s      a 1000 ms timer (the sheet's clock), against sheet
-# Target: every game state at most 3x its floor and at most 3 % of a core; view, message and
-# sheet at most 1 %; the 1000 ms timer at most 1 %. Exits 1 when a target is missed.
+# Each floor also does what the game must at its start: it opens the sound device, which closes
+# again after its silence, and shows a picture of the demo world, so the picture and font
+# libraries are loaded; the ratio to it is the game's own cost. Target: every game state at most
+# 3x its floor. The ratio, not the share of a core, is judged: on a busy machine every program,
+# the floors too, costs more. Exits 1 when a target is missed.
 # Usage: tools/idle-cpu.sh [bin dir] [shots dir]   (default: build/bin of this checkout; with a
 # shots dir, a screenshot of each state is kept there, to see that each state was reached)
 set -euo pipefail
@@ -128,11 +130,11 @@ start() { # name folder input program [args...]
         bash "$0" --inside "$out" "$dir" "$input" "$@" > /dev/null 2>&1 &
 }
 
-mkdir -p "$WORK/floor" "$WORK/floor-16ms" "$WORK/floor-70ms" "$WORK/timer-1s"
-start floor "$WORK/floor" none "$BIN/forms_window_demo" "$WORK/floor/events.log"
-start floor-16ms "$WORK/floor-16ms" none "$BIN/forms_window_demo" "$WORK/floor-16ms/events.log" --timer 16
-start floor-70ms "$WORK/floor-70ms" none "$BIN/forms_window_demo" "$WORK/floor-70ms/events.log" --timer 70
-start timer-1s "$WORK/timer-1s" none "$BIN/forms_window_demo" "$WORK/timer-1s/events.log" --timer 1000
+mkdir -p "$WORK/floor" "$WORK/floor-16ms" "$WORK/floor-70ms"
+like_game=(--like-game "$ROOT/data/demo/Att/Mols.jpg")
+start floor "$WORK/floor" none "$BIN/forms_window_demo" "$WORK/floor/events.log" "${like_game[@]}"
+start floor-16ms "$WORK/floor-16ms" none "$BIN/forms_window_demo" "$WORK/floor-16ms/events.log" --timer 16 "${like_game[@]}"
+start floor-70ms "$WORK/floor-70ms" none "$BIN/forms_window_demo" "$WORK/floor-70ms/events.log" --timer 70 "${like_game[@]}"
 
 dir=$(world view klusums)
 start view "$dir" none ./Tuvolk
@@ -200,7 +202,7 @@ for i in "${!names[@]}"; do
     core[${names[$i]}]=$(percent $((t1 - t0)))
 done
 status=0
-printf '%-14s %7s %12s %12s  %s\n' state "% core" "main thread" "its wakes/s" "target: % core"
+printf '%-14s %7s %12s %12s %8s  %s\n' state "% core" "main thread" "its wakes/s" "x floor" "target"
 for i in "${!names[@]}"; do
     name=${names[$i]}
     read -r t0 m0 w0 <<< "${before[$i]}"
@@ -208,32 +210,25 @@ for i in "${!names[@]}"; do
     p=${core[$name]}
     main=$(percent $((m1 - m0)))
     wakes=$(awk -v w=$((w1 - w0)) -v s="$SECONDS_MEASURED" 'BEGIN { printf "%.1f", w / s }')
-    # Each state against the floor that wakes as often as it: 3x that floor, and a limit of its own.
+    # Each state against the floor that wakes as often as it.
     case $name in
-        view) limit=1 floor=floor ;;
-        message) limit=1 floor=floor-70ms ;;
-        sheet) limit=1 floor=timer-1s ;;
-        conversation | movie) limit=3 floor=floor-16ms ;;
-        timer-1s) limit=1 floor="" ;;
-        *) limit="" floor="" ;;
+        view) floor=floor ;;
+        message) floor="floor-70ms" ;;
+        sheet) floor=floor ;;
+        conversation | movie) floor="floor-16ms" ;;
+        *) floor="" ;;
     esac
-    verdict=""
-    if [[ -n $limit && -z $floor ]]; then
-        if awk -v p="$p" -v l="$limit" 'BEGIN { exit !(p <= l) }'; then
-            verdict="<= $limit: ok"
-        else
-            verdict="<= $limit: MISSED"
-            status=1
-        fi
-    elif [[ -n $limit ]]; then
+    ratio="" verdict=""
+    if [[ -n $floor ]]; then
         # A floor under 0.05 % counts as 0.05 %.
-        if awk -v p="$p" -v l="$limit" -v f="${core[$floor]}" 'BEGIN { if (f < 0.05) f = 0.05; exit !(p <= l && p <= 3 * f) }'; then
-            verdict="<= $limit and <= 3x $floor: ok"
+        ratio=$(awk -v p="$p" -v f="${core[$floor]}" 'BEGIN { if (f < 0.05) f = 0.05; printf "%.2f", p / f }')
+        if awk -v r="$ratio" 'BEGIN { exit !(r <= 3) }'; then
+            verdict="<= 3x $floor: ok"
         else
-            verdict="<= $limit and <= 3x $floor: MISSED"
+            verdict="<= 3x $floor: MISSED"
             status=1
         fi
     fi
-    printf '%-14s %7s %12s %12s  %s\n' "$name" "$p" "$main" "$wakes" "$verdict"
+    printf '%-14s %7s %12s %12s %8s  %s\n' "$name" "$p" "$main" "$wakes" "$ratio" "$verdict"
 done
 exit $status

@@ -1,8 +1,11 @@
 #!/bin/bash
 # The intro's CPU per frame against a minimal program that uploads a whole 800 x 600 frame to a
-# texture and presents it at every frame, and one that only presents: bench_intro_frame run once
-# under Xvfb (software GL), full screen, every case in the same window. Builds the benchmark as
-# Release in its own build folder first. Target: the show's frames within 1.2x of the upload.
+# texture and presents it at every frame, one that first decodes a story picture into that frame
+# (the floor of a frame that shows a new picture) and one that only presents: bench_intro_frame
+# run once under Xvfb (software GL), full screen, every case in the same window. Builds the
+# benchmark as Release in its own build folder first. Target: each of the show's frames within
+# 1.2x of its floor (the frame that shows a new picture against the decoding one, the others
+# against the upload).
 # Usage: tools/intro-frame-cost.sh [build folder]   (default: build-release of this checkout;
 # REPS=n sets the number of runs, 5 by default)
 set -euo pipefail
@@ -34,9 +37,24 @@ awk -F, '
     }
     END {
         up = cpu["ReferenceUploadAndPresent"]
-        printf "%-28s %10s %14s\n", "frame (median of the runs)", "CPU ms", "x upload ref"
-        for (i = 1; i <= n; ++i)
-            printf "%-28s %10.2f %14.2f\n", order[i], cpu[order[i]], (up > 0 ? cpu[order[i]] / up : 0)
-        worst = cpu["CreditsFrame"] > cpu["BackgroundFadeFrame"] ? cpu["CreditsFrame"] : cpu["BackgroundFadeFrame"]
-        if (up > 0 && worst / up > 1.2) { printf "over 1.2x of the upload reference\n"; exit 1 }
+        # Each frame of the show and the floor it is judged against.
+        floor["CreditsFrame"] = floor["BackgroundFadeFrame"] = floor["StillStoryFrame"] = "ReferenceUploadAndPresent"
+        floor["StoryPictureChangeFrame"] = "ReferenceDecodeUploadAndPresent"
+        printf "%-32s %8s %13s %12s  %s\n", "frame (median of the runs)", "CPU ms", "x upload ref", "x its floor", "target"
+        status = 0
+        for (i = 1; i <= n; ++i) {
+            name = order[i]
+            ratio = ""; verdict = ""
+            if (name in floor) {
+                f = cpu[floor[name]]
+                if (f <= 0) { verdict = "no floor measured"; status = 1 }
+                else {
+                    ratio = sprintf("%.2f", cpu[name] / f)
+                    verdict = (cpu[name] / f <= 1.2 ? "<= 1.2x: ok" : "<= 1.2x: MISSED")
+                    if (cpu[name] / f > 1.2) status = 1
+                }
+            }
+            printf "%-32s %8.2f %13.2f %12s  %s\n", name, cpu[name], (up > 0 ? cpu[name] / up : 0), ratio, verdict
+        }
+        exit status
     }' "$OUT"

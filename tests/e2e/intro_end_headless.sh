@@ -24,11 +24,14 @@ caught() { # pid signal-number
 
 # One run: the signal to send, the exit status wanted, and "writable" or "blocked" for the file.
 run_case() { # name signal status file
-    local name=$1 sig=$2 want=$3 file=$4 work pid status=0
+    local name=$1 sig=$2 want=$3 file=$4 work pid status=0 left
     work=$(e2e_intro_show "$name")
     [[ $file == blocked ]] && mkdir "$work/timeline.txt"  # a folder in the file's place
+    # What a killed run of the show left: its file's replacement and its lock.
+    touch "$work/.tuvolk~timeline.txt.999999.0.new" "$work/.tuvolk~999999.lock"
     ( cd "$work" && exec env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$E2E_BIN/intro" 2>"$work/stderr.txt" ) &
     pid=$!
+    E2E_PIDS+=("$pid")  # ended on every way out of the test
     if ! wait_caught "$pid" "$(kill -l "$sig")"; then
         echo "$name: intro ended or never caught SIG$sig"; grep -s '^Sig' "/proc/$pid/status"
         kill -KILL "$pid" 2>/dev/null; cat "$work/stderr.txt"; exit 1
@@ -37,6 +40,8 @@ run_case() { # name signal status file
     kill -s "$sig" "$pid"
     wait "$pid" || status=$?
     [ "$status" -eq "$want" ] || { echo "$name: exit status $status, wanted $want"; cat "$work/stderr.txt"; exit 1; }
+    left=$(compgen -G "$work/.tuvolk~*" || true)
+    [[ -z $left ]] || { echo "$name: left in the show's folder: $left"; exit 1; }
     if [[ $file == blocked ]]; then
         grep -q "timeline.txt cannot be written" "$work/stderr.txt" || { echo "$name: no message"; cat "$work/stderr.txt"; exit 1; }
         echo "$name: ended with status $status and said timeline.txt cannot be written"
@@ -66,6 +71,7 @@ no_fonts() {
     ( cd "$work" && exec env FONTCONFIG_FILE="$work/fonts.conf" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
         "$E2E_BIN/intro" 2>"$work/stderr.txt" ) &
     pid=$!
+    E2E_PIDS+=("$pid")
     e2e_until "the intro to pass over its first text" \
         eval 'grep -qs "cannot be drawn" "'"$work"'/stderr.txt" || ! kill -0 '"$pid"' 2>/dev/null' || true
     kill -s TERM "$pid" 2>/dev/null || true

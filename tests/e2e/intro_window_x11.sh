@@ -29,6 +29,7 @@ run_case() { # name xdotool-command
     work=$(e2e_intro_show "$name")
     ( cd "$work" && exec env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$E2E_BIN/intro" 2>"$work/stderr.txt" ) &
     pid=$!
+    E2E_PIDS+=("$pid")  # ended on every way out of the test
     # The window, once it shows the show's first picture.
     wid=
     e2e_until "the show's first picture" showing || true
@@ -61,6 +62,7 @@ term_while_starting() {
     kill -STOP "$E2E_XSERVER"
     ( cd "$work" && exec env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$E2E_BIN/intro" 2>"$work/stderr.txt" ) &
     pid=$!
+    E2E_PIDS+=("$pid")  # ended on every way out of the test
     e2e_until "the intro to connect to the X server" connected_or_gone "$pid" || true
     kill -TERM "$pid" 2>/dev/null || true
     kill -CONT "$E2E_XSERVER"

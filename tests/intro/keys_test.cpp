@@ -203,6 +203,60 @@ TEST_F(KeysTest, EnterSkipsTheStepsJumpedOverAndRunsTheStepLandedOn) {
     EXPECT_EQ(pics[0].picture, "balts");
 }
 
+// Enter and a due tick of the show clock handled before the next frame, in either order: the
+// second landed on is drawn with its step before the clock moves on.
+struct LandingCase {
+    const char* name;
+    int from;              // the second Enter comes in
+    bool tickFirst;        // the tick comes before the key (then it counts as usual)
+    const char* kind;      // how the landed step's picture is drawn
+    const char* picture;
+    int after;             // the clock and the chapter after that frame
+    int chapter;
+};
+
+class LandingTest : public ShowFixture, public ::testing::WithParamInterface<LandingCase> {};
+
+TEST_P(LandingTest, TheSecondLandedOnIsDrawnBeforeTheClockMovesOn) {
+    const LandingCase& c = GetParam();
+    start();
+    while (show.Clock < c.from) second(1);
+    if (c.tickFirst) show.PulkstTimer();
+    show.FormKeyUp(VK_RETURN, false);
+    if (!c.tickFirst) show.PulkstTimer();
+    frames(1);
+    auto pics = canvas.opsOf(c.kind);
+    ASSERT_EQ(pics.size(), 1u) << "no picture drawn " << c.kind;
+    EXPECT_EQ(pics[0].picture, c.picture);
+    EXPECT_EQ(show.Clock, c.after);
+    EXPECT_EQ(show.Chapter, c.chapter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TickDueWithEnter, LandingTest,
+    ::testing::Values(LandingCase{"TickAfterEnterAt10", 10, false, "stretch", "balts", 35, 2},
+                      LandingCase{"TickAfterEnterAt600", 600, false, "stretch", "att\\bilde18.dib", 635, 19},
+                      LandingCase{"TickAfterEnterAt960", 960, false, "draw", "att\\debess1.dib", 1018, 26},
+                      LandingCase{"TickBeforeEnterAt10", 10, true, "stretch", "balts", 34, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(KeysTest, HeldTickCountsOnlyWhenTheSurfaceDrawsAgain) {
+    start();
+    at(10);
+    show.FormKeyUp(VK_RETURN, false);
+    // Inactive, the tick does not count and is not held.
+    canvas.drawable = false;
+    show.PulkstTimer();
+    frames(1);
+    canvas.drawable = true;
+    EXPECT_EQ(show.Clock, 34);
+    frames(1);
+    EXPECT_EQ(show.Clock, 34);
+    EXPECT_EQ(canvas.opsOf("stretch").size(), 1u);
+    second();
+    EXPECT_EQ(show.Clock, 35);
+}
+
 TEST_F(KeysTest, TrackPlayingWhenLengthUnknownIsSeekedAsAsked) {
     start();
     at(1000);

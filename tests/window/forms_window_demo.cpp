@@ -1,13 +1,18 @@
 // A form with a picture and a label in the real host window, for the window test and the idle
-// figure. Usage: forms_window_demo <event log> [--timer [MS]]
+// figure. Usage: forms_window_demo <event log> [--timer [MS]] [--like-game PICTURE]
 // It writes one line per event to the log: "click BUTTON X Y" (form twips), "image BUTTON X Y"
 // (twips inside the picture), "key CODE SHIFT", "press ASCII", "shot" once F2 has saved the
 // layer's own render to <event log>.png, "tick N" with --timer (every MS ms, 1000 by default),
 // and "end" on unload.
+// With --like-game it also does what the game must do at its start: it opens the sound device
+// (which rests, so closes, after its silence) and shows PICTURE, a file the picture library
+// decodes, in place of its own; the idle figure's floors so cost what any such program costs.
 // Esc unloads the form, which ends the program.
 #include "forms.h"
 #include "forms_render.h"
 #include "forms_sdl.h"
+#include "picture.h"
+#include "sound.h"
 
 #include <SDL.h>
 
@@ -92,14 +97,21 @@ int main(int argc, char** argv) {
     }
     Application& app = Application::instance();
     int rc = 0;
+    bool soundOpened = false;
     try {
         app.Title = "Forms window demo";
         app.reset(makeSdlBackend(app));
         app.Title = "Forms window demo";
         Demo& demo = the<Demo>();
-        if (argc > 2 && std::strcmp(argv[2], "--timer") == 0) {
-            demo.clock.Interval = argc > 3 ? std::atoi(argv[3]) : 1000;
-            demo.clock.Enabled = true;
+        for (int i = 2; i < argc; ++i) {
+            if (std::strcmp(argv[i], "--timer") == 0) {
+                demo.clock.Interval = i + 1 < argc && argv[i + 1][0] != '-' ? std::atoi(argv[++i]) : 1000;
+                demo.clock.Enabled = true;
+            } else if (std::strcmp(argv[i], "--like-game") == 0 && i + 1 < argc) {
+                soundOpened = platform::sound().open();
+                if (!soundOpened) std::fprintf(stderr, "no sound device\n");
+                demo.picture.Picture = platform::LoadPicture(argv[++i]);
+            }
         }
         demo.Show();
         rc = app.run();
@@ -108,6 +120,7 @@ int main(int argc, char** argv) {
         rc = 1;
     }
     app.reset();  // closes the window before SDL goes
+    if (soundOpened) platform::sound().close();
     SDL_Quit();
     std::fclose(logFile);
     return rc;

@@ -213,11 +213,13 @@ e2e_demo_world() {
     echo "$dir"
 }
 
-# A fresh copy of the intro's show, to run the intro in; prints the folder.
+# A fresh copy of the intro's show, to run the intro in; prints the folder. Without a
+# timeline.txt that a play of the show in the checkout left there, so the checks see their own.
 e2e_intro_show() { # [name]
     local dir="$E2E_TMP/${1:-show}"
     mkdir -p "$dir"
     cp -r "$E2E_SRC/data/intro/." "$dir/"
+    rm -f "$dir/timeline.txt"
     echo "$dir"
 }
 
