@@ -38,11 +38,13 @@ void FONS::measureScreen() {
     screenWidth = pamati::WholeNumber(app.screenWidth);
 }
 
+// A container, the market or a fight lying over the world view stays in front of it until its
+// own Back: only this window goes behind them all.
 void FONS::placeWorldView() {
     SKATS& skats = the<SKATS>();
     skats.Left = Left;
     skats.Top = Top + 200;
-    skats.ZOrder(0);
+    if (!SKATS::screenWithHandsOpen()) skats.ZOrder(0);
     ZOrder(1);
     skats.Visible = true;
 }
@@ -108,7 +110,10 @@ void FONS::Form_Activate() {
     placeWorldView();
 }
 
+// While a screen lies over the world view its message panel is out of sight, and the screen's
+// own hands are the ones in play: the kept hand's description would be of an old copy.
 void FONS::showDescription(const forms::Label& hand) {
+    if (SKATS::screenWithHandsOpen()) return;
     SKATS& skats = the<SKATS>();
     skats.Info.Caption = pamati::ConvertDigraphs(ReadIni(pamati::itemsFilePath, hand.Caption, "apraksts", ""));
     skats.raad();

@@ -128,6 +128,9 @@ public:
     // Back (an unanswered purchase is refused first), so what moved there is saved, and an open
     // bag by its own way, so the closing saves the hands it holds.
     void leaveScreensForExit();
+    // A container, the market or a fight is up in front of this window: each works on copies of
+    // the hands until its own Back (or flight), so nothing may come over it meanwhile.
+    static bool screenWithHandsOpen();
 
     // ---------------------------------------------------------------- views and fields (SKATS_skati.cpp, SKATS_lauki.cpp)
     std::string previousView;

@@ -20,11 +20,31 @@ void copyHands(SlotScreen& screen) {
     screen.rokaLabah.Caption = bag.rokaLabah.Caption;
 }
 
+// A container or market still loaded holds copies of the hands (or was touched without being
+// opened): an open one is left by its own Back, with an unanswered purchase refused first, so
+// what moved there is saved and the hands it holds go back to the bag before anything copies
+// them again; a hidden one is dropped. The next opening then makes the screen afresh.
+void leaveSlotScreens() {
+    if (Tirgus* t = forms::loaded<Tirgus>()) {
+        if (!t->Visible) forms::Application::instance().unload(*t);
+        else {
+            if (t->Neh.Visible && t->purchaseOpen()) t->Neh_Click();
+            t->Atpakalj_Click();
+        }
+    }
+    if (Kaste* k = forms::loaded<Kaste>()) {
+        if (!k->Visible) forms::Application::instance().unload(*k);
+        else k->Atpakalj_Click();
+    }
+}
+
 }  // namespace
 
-// kindTag "" leaves the screen's kind as it is: a new screen carries "kaste". A field gives the
-// screen this window's size too; a script command only its place.
+// kindTag "" leaves the new screen's kind at its design value "kaste": the script command
+// always opens a chest. A field gives the screen this window's size too; a script command
+// only its place.
 void SKATS::openContainer(const std::string& kas, const std::string& kindTag, bool fromField) {
+    leaveSlotScreens();
     Kaste& k = forms::the<Kaste>();
     k.Left = Left;
     k.Top = Top;
@@ -42,6 +62,7 @@ void SKATS::openContainer(const std::string& kas, const std::string& kindTag, bo
 }
 
 void SKATS::openMarket(const std::string& kas) {
+    leaveSlotScreens();
     Tirgus& t = forms::the<Tirgus>();
     t.Left = Left;
     t.Top = Top;
@@ -56,6 +77,7 @@ void SKATS::openMarket(const std::string& kas) {
 // The opponent is named before the fight is created (its load reads it). A field's fight
 // decides the first turn at once; a script's starts with the opponent's turn and no timer.
 void SKATS::openFight(bool fromField) {
+    leaveSlotScreens();
     KARS& f = forms::the<KARS>();
     if (fromField) f.KURAM();
     f.Left = Left;
@@ -70,10 +92,11 @@ void SKATS::openFight(bool fromField) {
 }
 
 void SKATS::leaveScreensForExit() {
-    if (Tirgus* t = forms::loaded<Tirgus>(); t && t->Visible) {
-        if (t->Neh.Visible && t->purchaseOpen()) t->Neh_Click();
-        t->Atpakalj_Click();
-    }
-    if (Kaste* k = forms::loaded<Kaste>(); k && k->Visible) k->Atpakalj_Click();
+    leaveSlotScreens();
     if (soma* bag = forms::loaded<soma>()) bag->leaveBeforeTheKeptHandsAreUsed();
+}
+
+bool SKATS::screenWithHandsOpen() {
+    const auto up = [](const forms::Form* f) { return f && f->Visible; };
+    return up(forms::loaded<Kaste>()) || up(forms::loaded<Tirgus>()) || up(forms::loaded<KARS>());
 }

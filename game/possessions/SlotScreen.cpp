@@ -2,6 +2,7 @@
 
 #include "FONS.h"
 #include "INISprt.h"
+#include "KARS.h"
 #include "SKATS.h"
 #include "pamati.h"
 #include "picture.h"
@@ -133,6 +134,13 @@ void SlotScreen::Atpakalj_Click() {
     bag.rokaLabah.Caption = rokaLabah.Caption;
     bag.KreisahRoka.Picture = KreisahRoka.Picture;
     bag.rokaKreisah.Caption = rokaKreisah.Caption;
+    // Opened by a script over a fight: the fight stays in front and goes on with these hands,
+    // or its next attack would give the bag back the hands it held before.
+    if (KARS* fight = forms::loaded<KARS>(); fight && fight->Visible) {
+        fight->KRoka.Caption = rokaKreisah.Caption;
+        fight->LRoka.Caption = rokaLabah.Caption;
+        fight->ZOrder(0);
+    }
     // The layer frees the instance after the running event; the next opening starts afresh.
     forms::Application::instance().unload(*this);
 }

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "game_start.h"
 #include "picture.h"
 #include "started_game.h"
 #include "world_view_fixture.h"
@@ -240,6 +241,28 @@ TEST_F(Sounds, ALoopIsReplacedAndSilencingCutsIt) {
     s.stopSKAN();
     EXPECT_EQ(sound->playingWave, "kl.wav");
     EXPECT_FALSE(sound->waveLooping);
+}
+
+// The silence wave is found as every data file is, in any letter case: it plays, and the
+// running loop is cut by it rather than by a plain stop.
+TEST_F(Sounds, TheScriptsSilenceFindsItsWaveInAnyLetterCase) {
+    std::string previous;
+    for (const char* name : {"kl.wav", "KL.WAV", "Kl.Wav"}) {
+        SCOPED_TRACE(name);
+        if (!previous.empty()) std::filesystem::remove(dir / previous);
+        previous = name;
+        write(name, "RIFF");
+        SKATS& s = skats();
+        s.bgSKAN(path("a.wav"));
+        sound->calls.clear();
+        testing_support::loadScript(s, {"klusumu!"});
+        app.dispatch([&] { s.Hvaloda(); });
+        ASSERT_EQ(sound->calls.size(), 1u);
+        EXPECT_EQ(sound->calls[0].what, "wave");
+        EXPECT_FALSE(sound->calls[0].loop);
+        std::error_code ec;
+        EXPECT_TRUE(std::filesystem::equivalent(platform::resolvePath(sound->calls[0].file), dir / name, ec));
+    }
 }
 
 TEST_F(Sounds, WithoutTheSilenceWaveSilencingStopsTheSound) {

@@ -1,13 +1,17 @@
 // Every item exists exactly once and the money adds up, whatever the player does and wherever
-// the program stops: sequences of bag, container, market and fight actions, closing the window with
-// each screen open, Esc then No, and restarts. After every step the items in every place (bag
-// list, hands, pockets, armour, chest and creature slots, trader slots) are counted and
-// compared with what the sequence may consume; after a close the files alone must tell the
-// same, and so must the game started again from them.
+// the program stops: sequences of bag, container, market and fight actions, clicks on the
+// background and walks with a screen open, closing the window with each screen open, Esc then
+// No, restarts and kills. After every step the items in every place (bag list, hands, pockets,
+// armour, chest and creature slots, trader slots) are counted and compared with what the
+// sequence may consume; after a close the files alone must tell the same, and so must the game
+// started again from them. A kill is a new start from what is on the disk, with no closing step.
+// Beside them, each screen that works on copies of the hands stays in front of the world view
+// whatever spot of the background is clicked, and takes the next input.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,6 +22,8 @@
 #include "SKATS.h"
 #include "Tirgus.h"
 #include "cases.h"
+#include "forms_backend.h"
+#include "game_start.h"
 #include "item_count.h"
 #include "slot_world.h"
 
@@ -28,6 +34,8 @@ using testing_support::describe;
 using testing_support::isItem;
 using testing_support::Items;
 
+const int L = forms::vbLeftButton, R = forms::vbRightButton;
+
 class SaveInvariant : public SlotWorld {
 protected:
     void SetUp() override {
@@ -37,6 +45,14 @@ protected:
             items += std::string("[") + item + "]\nbilde=\\att\\" + item + ".bmp\n";
             writePicture(std::string("att/") + item + ".bmp", width++);
         }
+        // Two views, each with a passage to the other low on the left, clear of every screen's
+        // controls there.
+        const auto view = [](const std::string& name, const std::string& other) {
+            return "[" + name + "]\nbilde=att\\sakums.bmp\ndaudzums=0\nlauk_sk=1\nXg 1=300\nYg 1=6900\n"
+                   "Xp 1=1500\nYp 1=7500\nPalama 1=taka\nSuga 1=paareja\npaareja 1=" + other +
+                   "\npaarejas_atsleega 1=nekas\n";
+        };
+        mainData = view("sakums", "otrs") + view("otrs", "sakums");
         write("galv.dat", mainData);
         write("prieks.dat", items);
         write("spele.sag",
@@ -76,19 +92,20 @@ protected:
     }
 
     // Eight slots of a section, from the open screen that shows them or from its file.
-    void addSlots(Items& count, const std::string& file, const std::string& section, const std::string& key) {
+    void addSlots(Items& count, const std::string& file, const std::string& section, const std::string& key,
+                  bool filesOnly) {
         for (int k = 1; k <= 8; ++k) {
-            SlotScreen* s = shownSlots();
+            SlotScreen* s = filesOnly ? nullptr : shownSlots();
             const std::string id = s && s->Kas.Caption == section
                                        ? s->slotItems(k)
                                        : ReadIni(file, section, key + std::to_string(k), "nekas");
             if (isItem(id)) ++count[id];
         }
     }
-    void addWorld(Items& count) {
-        addSlots(count, pamati::chestsFilePath, "lade", "veeta");
-        addSlots(count, pamati::creaturesFilePath, "tirgotajs", "vieta");
-        addSlots(count, pamati::creaturesFilePath, "rupucis", "vieta");
+    void addWorld(Items& count, bool filesOnly = false) {
+        addSlots(count, pamati::chestsFilePath, "lade", "veeta", filesOnly);
+        addSlots(count, pamati::creaturesFilePath, "tirgotajs", "vieta", filesOnly);
+        addSlots(count, pamati::creaturesFilePath, "rupucis", "vieta", filesOnly);
     }
 
     // Every item where the running game holds it.
@@ -111,7 +128,7 @@ protected:
         testing_support::addSavedItems(count, [](const std::string& section, const std::string& key, const std::string& deflt) {
             return ReadIni(pamati::saveFilePath, section, key, deflt);
         });
-        addWorld(count);
+        addWorld(count, true);
         return count;
     }
 
@@ -145,6 +162,7 @@ public:
         press(bag().Izmest, button);
         ASSERT_EQ(hand.Caption, "nekas");
         if (isItem(held) && --expected[held] == 0) expected.erase(held);
+        if (isItem(held)) thrown.insert(held);
     }
     void use(int button) { press(bag().Izmantot, button); }
     // The kept hand's label under the bag, then "s" as the player would.
@@ -154,10 +172,35 @@ public:
     }
     void openChest() { the<SKATS>().openContainer("lade", "kaste", true); }
     void openCreature() { the<SKATS>().openContainer("rupucis", "akapuks", true); }
+    // The script commands, run as a script runs them, whatever is open: the chest "lade" always
+    // as a chest, the trader "tirgotajs" from the market's design state.
+    void scriptChest() {
+        runScript("kaste(lade)");
+        Kaste* k = forms::loaded<Kaste>();
+        ASSERT_TRUE(k && k->Visible);
+        EXPECT_EQ(k->Kas.Caption, "lade");
+        EXPECT_EQ(k->Kas.Tag, "kaste");
+        EXPECT_EQ(frontForm(), k);
+    }
+    void scriptMarket() {
+        runScript("tirgus(tirgotajs)");
+        Tirgus* t = forms::loaded<Tirgus>();
+        ASSERT_TRUE(t && t->Visible);
+        EXPECT_EQ(t->Pahrdot.Tag, "");
+        EXPECT_FALSE(t->Jah.Visible);
+        EXPECT_FALSE(t->Neh.Visible);
+        EXPECT_TRUE(t->Atpakalj.Visible);
+        EXPECT_EQ(frontForm(), t);
+    }
+    void runScript(const std::string& line) {
+        testing_support::loadScript(the<SKATS>(), {line});
+        app.dispatch([] { the<SKATS>().Hvaloda(); });
+    }
     void slot(int k, int button) {
         SlotScreen& s = shownSlots() ? *shownSlots() : the<Kaste>();
         press(s.vieta(k), button);
     }
+    void slotPress(const forms::Control& c, int button = L) { press(c, button); }
     void slotBack() {
         SlotScreen& s = shownSlots() ? *shownSlots() : the<Kaste>();
         press(s.Atpakalj);
@@ -172,6 +215,8 @@ public:
         press(the<Tirgus>().Pahrdot, button);
         answer(true);
     }
+    // A sell quote left unanswered.
+    void sellQuote(int button) { press(the<Tirgus>().Pahrdot, button); }
     // A fight from a creature field, then the bag on the player's turn.
     void fight() {
         pamati::currentOpponent = "vilks";
@@ -204,12 +249,74 @@ public:
         app.keyPress(forms::vbKeyEscape);
         app.keyPress(forms::vbKeyEscape);
     }
+    void key(int ascii) { app.keyPress(ascii); }
+
+    // The background's spots, in its own twips: both kept hands' labels, the strip above the
+    // world view and a corner below it.
+    struct Spot {
+        const char* where;
+        int x, y;
+    };
+    static std::vector<Spot> backgroundSpots() {
+        const FONS& f = the<FONS>();
+        return {{"left hand", f.rokaKreisah.Left + 100, f.rokaKreisah.Top + 100},
+                {"right hand", f.rokaLabah.Left + 3000, f.rokaLabah.Top + 100},
+                {"top strip", 6000, 100},
+                {"bottom corner", 60, FONS::designHeight - 60}};
+    }
+    // A click there; with a click's second a double click, as a player's quick clicks are.
+    void background(const std::string& where, bool quick = false) {
+        forms::testBackend().doubleClickTime = quick ? 500 : 0;
+        for (const Spot& spot : backgroundSpots())
+            if (spot.where == where) {
+                const FONS& f = the<FONS>();
+                ASSERT_EQ(forms::BackendAccess::formAt(app, f.Left + spot.x, f.Top + spot.y), &f) << where;
+                app.click(L, f.Left + spot.x, f.Top + spot.y);
+                return;
+            }
+        FAIL() << "no spot " << where;
+    }
+    // The passage low on the left of the world view; it leads to the other view when the world
+    // view takes the click.
+    void walk() {
+        SKATS& view = the<SKATS>();
+        const bool viewInFront = frontForm() == &view;
+        const std::string before = pamati::activeView;
+        forms::testBackend().doubleClickTime = 0;
+        app.click(L, view.Left + 900, view.Top + 7200);
+        if (viewInFront) {
+            EXPECT_NE(pamati::activeView, before) << "the passage leads on";
+        } else {
+            EXPECT_EQ(pamati::activeView, before) << "a screen in front takes the click";
+        }
+    }
+    // Killed: nothing more runs, the next start has only what is on the disk. Each item is there
+    // once; an item thrown away may come back whole when its throw had not reached the disk.
+    void kill() {
+        const Items onDisk = saved();
+        for (const auto& [id, n] : onDisk) {
+            EXPECT_EQ(n, 1) << id << " on the disk after a kill";
+            if (!expected.count(id)) {
+                EXPECT_TRUE(thrown.count(id)) << id << " came from nowhere";
+            }
+        }
+        for (const auto& [id, n] : expected) EXPECT_TRUE(onDisk.count(id)) << id << " lost by a kill";
+        EXPECT_EQ(totalMoney(), money) << "on the disk after a kill";
+        startGame();
+        EXPECT_EQ(describe(live()), describe(onDisk)) << "started again after a kill";
+        expected = onDisk;
+    }
+
+    const forms::Form* frontForm() const {
+        for (auto it = app.zOrder().rbegin(); it != app.zOrder().rend(); ++it)
+            if ((*it)->Visible) return *it;
+        return nullptr;
+    }
 
     Items expected;
+    std::set<std::string> thrown;
     double money = 0;
 };
-
-const int L = forms::vbLeftButton, R = forms::vbRightButton;
 
 const std::map<std::string, std::function<void(SaveInvariant&)>>& steps() {
     static const std::map<std::string, std::function<void(SaveInvariant&)>> table{
@@ -243,6 +350,16 @@ const std::map<std::string, std::function<void(SaveInvariant&)>>& steps() {
         {"close", [](SaveInvariant& t) { t.closeWindow(); }},
         {"escNo", [](SaveInvariant& t) { t.escThenNo(); }},
         {"escEsc", [](SaveInvariant& t) { t.escEsc(); }},
+        {"s", [](SaveInvariant& t) { t.key('s'); }},
+        {"walk", [](SaveInvariant& t) { t.walk(); }},
+        {"kill", [](SaveInvariant& t) { t.kill(); }},
+        {"leftLabel", [](SaveInvariant& t) { t.background("left hand"); }},
+        {"rightLabel", [](SaveInvariant& t) { t.background("right hand"); }},
+        {"strip", [](SaveInvariant& t) { t.background("top strip"); }},
+        {"corner", [](SaveInvariant& t) { t.background("bottom corner", true); }},
+        {"sellAskL", [](SaveInvariant& t) { t.sellQuote(L); }},
+        {"scriptChest", [](SaveInvariant& t) { t.scriptChest(); }},
+        {"scriptMarket", [](SaveInvariant& t) { t.scriptMarket(); }},
     };
     return table;
 }
@@ -288,7 +405,129 @@ INSTANTIATE_TEST_SUITE_P(
         Sequence{"close_with_the_bag_open_in_a_fight", {"fight", "fightBag", "throwL", "fightBag", "armourR"}},
         Sequence{"everything_over_restarts",
                  {"bag", "drawer1L", "space", "chest", "slot1L", "back", "close", "market", "slot1R", "yes",
-                  "back", "bag", "pocketR", "throwL", "space", "escNo", "bag", "armourL", "close"}}),
+                  "back", "bag", "pocketR", "throwL", "space", "escNo", "bag", "armourL", "close"}},
+        // A screen that works on copies of the hands stays in front until its Back: the
+        // background's spots, walks and the bag's keys do nothing to it.
+        Sequence{"chest_then_the_kept_hand_label_the_bag_and_close", {"chest", "slot1L", "leftLabel", "s", "walk"}},
+        Sequence{"chest_under_background_clicks_then_a_kill",
+                 {"chest", "slot1L", "rightLabel", "strip", "corner", "corner", "walk", "back", "bag", "drawer1L",
+                  "space", "kill"}},
+        Sequence{"settled_deal_then_walks_and_the_bag",
+                 {"market", "slot1L", "yes", "strip", "walk", "s", "back", "bag", "drawer1L", "space", "escNo"}},
+        Sequence{"settled_deal_then_a_kill", {"market", "slot1L", "yes", "corner", "walk", "kill"}},
+        Sequence{"purchase_question_then_the_trader_again",
+                 {"market", "slot2L", "strip", "walk", "scriptMarket", "yes", "no", "back", "kill"}},
+        Sequence{"sale_question_then_the_trader_again",
+                 {"market", "sellAskL", "leftLabel", "walk", "scriptMarket", "yes", "sellL", "back", "close"}},
+        Sequence{"creature_belongings_then_a_scripts_chest",
+                 {"creature", "slot1L", "strip", "scriptChest", "slot2L", "slot1L", "back", "kill"}},
+        Sequence{"chest_then_a_scripts_market", {"chest", "slot1R", "scriptMarket", "slot1L", "yes", "kill"}},
+        Sequence{"a_scripts_chest_over_a_fight",
+                 {"fight", "scriptChest", "slot1L", "slot4R", "back", "strip", "walk", "fightBag", "drawer1L",
+                  "fightBag", "kill"}},
+        Sequence{"fight_under_background_clicks_and_walks",
+                 {"fight", "strip", "walk", "s", "leftLabel", "fightBag", "drawer1L", "corner", "fightBag",
+                  "throwR", "kill"}},
+        Sequence{"bag_left_by_the_background_then_kills",
+                 {"bag", "drawer1L", "leftLabel", "walk", "s", "drawer2R", "strip", "walk", "kill", "bag", "throwL",
+                  "kill"}}),
     cases::byName);
+
+// ---------------------------------------------------------------- in front until Back
+
+// Each screen that works on copies of the hands, left up by some steps, and the next input it
+// must take after the background has been clicked.
+struct ScreenCase {
+    const char* name;
+    std::vector<std::string> opening;
+    std::function<const forms::Form*(SaveInvariant&)> screen;
+    std::function<void(SaveInvariant&)> nextInput;
+};
+
+struct FrontCase : cases::Named {
+    ScreenCase screen;
+    std::string spot;
+};
+
+// A slot not like the left hand, taken into it.
+void slotExchange(SaveInvariant& t) {
+    SlotScreen& s = forms::loaded<Tirgus>() ? static_cast<SlotScreen&>(the<Tirgus>()) : the<Kaste>();
+    int k = 1;
+    while (k < 8 && s.slotItems(k) == s.rokaKreisah.Caption) ++k;
+    const std::string item = s.slotItems(k);
+    t.slot(k, L);
+    EXPECT_EQ(s.rokaKreisah.Caption, item);
+}
+
+void answerNo(SaveInvariant& t) {
+    Tirgus& m = the<Tirgus>();
+    ASSERT_TRUE(m.Neh.Visible);
+    t.answer(false);
+    EXPECT_FALSE(m.Neh.Visible);
+    EXPECT_TRUE(m.Atpakalj.Visible);
+}
+
+// The clicks before chose the left hand (a press on the fight's own background does).
+void attackWithTheRightHand(SaveInvariant& t) {
+    KARS& k = the<KARS>();
+    ASSERT_NE(k.attackItem, k.LRoka.Caption);
+    t.slotPress(k.Bilde, R);
+    EXPECT_EQ(k.attackItem, k.LRoka.Caption);
+}
+
+std::vector<FrontCase> frontCases() {
+    const auto slots = [](SaveInvariant&) -> const forms::Form* {
+        if (Tirgus* m = forms::loaded<Tirgus>(); m && m->Visible) return m;
+        return forms::loaded<Kaste>();
+    };
+    const auto fightScreen = [](SaveInvariant&) -> const forms::Form* { return forms::loaded<KARS>(); };
+    const ScreenCase screens[] = {
+        {"Chest", {"chest"}, slots, slotExchange},
+        {"CreatureBelongings", {"creature"}, slots, slotExchange},
+        {"MarketBeforeADeal", {"market"}, slots, slotExchange},
+        {"MarketAfterADeal", {"market", "slot1L", "yes"}, slots, slotExchange},
+        {"MarketWithAPurchaseQuestion", {"market", "slot2L"}, slots, answerNo},
+        {"MarketWithASaleQuestion", {"market", "sellAskL"}, slots, answerNo},
+        {"Fight", {"fight"}, fightScreen, attackWithTheRightHand},
+    };
+    std::vector<FrontCase> out;
+    for (const ScreenCase& screen : screens)
+        for (const char* spot : {"left hand", "right hand", "top strip", "bottom corner"})
+            out.push_back({std::string(screen.name) + "_" + spot, screen, spot});
+    return out;
+}
+
+class ScreensInFront : public SaveInvariant, public ::testing::WithParamInterface<FrontCase> {};
+
+TEST_P(ScreensInFront, BackgroundClicksLeaveTheScreenInFrontTakingTheNextInput) {
+    const FrontCase& c = GetParam();
+    for (const std::string& name : c.screen.opening) {
+        steps().at(name)(*this);
+        ASSERT_FALSE(HasFatalFailure()) << name;
+    }
+    const forms::Form* screen = c.screen.screen(*this);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(frontForm(), screen);
+    const std::string info = the<SKATS>().Info.Caption;
+    for (bool quick : {false, true, false}) {  // a click, a double click's second, a click again
+        background(c.spot, quick);
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_EQ(frontForm(), screen);
+        EXPECT_TRUE(screen->Visible);
+    }
+    EXPECT_EQ(the<SKATS>().Info.Caption, info) << "no kept hand's description behind the screen";
+    // The world view takes neither a key nor a walk.
+    walk();
+    key('s');
+    EXPECT_FALSE(bag().Visible);
+    EXPECT_EQ(frontForm(), screen);
+    c.screen.nextInput(*this);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(describe(live()), describe(expected));
+    EXPECT_EQ(totalMoney(), money);
+    closeWindow();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ScreensInFront, ::testing::ValuesIn(frontCases()), cases::byName);
 
 }  // namespace
