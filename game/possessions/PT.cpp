@@ -72,6 +72,8 @@ void PT::Form_Load() {
     skillPoints = 8;
     for (int i = 0; i < pointLabelCount; ++i) committedLevels[i] = pointEntries[i].levelAfterLoad;
     readSavedCharacter();
+    // From here on a change of the character goes to the disk with the action that made it.
+    saved_.remember([this](const SavedRecord::Visit& visit) { eachSaved(visit); });
 }
 
 void PT::readSavedCharacter() {
@@ -123,21 +125,27 @@ void PT::Form_Unload(int&) {
     Sag();
 }
 
-void PT::Sag() {
-    IniBatch oneReplacement;
-    const std::string& file = pamati::saveFilePath;
-    WriteIni(file, "Cilvehks", "maxdz", pamati::BlankNumberText(maxdz));
-    WriteIni(file, "Cilvehks", "paliels", paliels);
-    WriteIni(file, "Cilvehks", "PVahrds", Vahrds.Text);
-    WriteIni(file, "Cilvehks", "varnevarcapt", VARnevar.Caption);
+void PT::eachSaved(const SavedRecord::Visit& visit) {
+    visit("Cilvehks", "maxdz", -1, pamati::BlankNumberText(maxdz), true);
+    visit("Cilvehks", "paliels", -1, paliels, true);
+    visit("Cilvehks", "PVahrds", -1, Vahrds.Text, true);
+    visit("Cilvehks", "varnevarcapt", -1, VARnevar.Caption, true);
     for (int i = 0; i < pointLabelCount; ++i)
-        WriteIni(file, "Cilvehks", pointKey(i), pamati::BlankNumberText(committedLevels[i]));
+        visit("Cilvehks", pointKey(i), -1, pamati::BlankNumberText(committedLevels[i]), true);
     // Then the character itself, which the load step reads back.
-    for (int i = 0; i < pointLabelCount; ++i) WriteIni(file, "Cilvehks", pointLabel(i).Name, pointLabel(i).Caption);
-    for (forms::Label PT::*l : bodyLabels) WriteIni(file, "Cilvehks", (this->*l).Name, (this->*l).Caption);
-    WriteIni(file, "Cilvehks", "lblVahrds", lblVahrds.Caption);
-    WriteIni(file, "Cilvehks", "max", pamati::BlankNumberText(attributePoints));
-    WriteIni(file, "Cilvehks", "maxp", pamati::BlankNumberText(skillPoints));
-    WriteIni(file, "Cilvehks", "maxk", pamati::BlankNumberText(warArtPoints));
-    WriteIni(file, "Cilvehks", "komitejumi", Tag);
+    for (int i = 0; i < pointLabelCount; ++i) visit("Cilvehks", pointLabel(i).Name, -1, pointLabel(i).Caption, true);
+    for (forms::Label PT::*l : bodyLabels) visit("Cilvehks", (this->*l).Name, -1, (this->*l).Caption, true);
+    visit("Cilvehks", "lblVahrds", -1, lblVahrds.Caption, true);
+    visit("Cilvehks", "max", -1, pamati::BlankNumberText(attributePoints), true);
+    visit("Cilvehks", "maxp", -1, pamati::BlankNumberText(skillPoints), true);
+    visit("Cilvehks", "maxk", -1, pamati::BlankNumberText(warArtPoints), true);
+    visit("Cilvehks", "komitejumi", -1, Tag, true);
+}
+
+void PT::Sag() {
+    saved_.write(pamati::saveFilePath, [this](const SavedRecord::Visit& visit) { eachSaved(visit); });
+}
+
+void PT::saveIfChanged() {
+    saved_.writeIfChanged(pamati::saveFilePath, [this](const SavedRecord::Visit& visit) { eachSaved(visit); });
 }
