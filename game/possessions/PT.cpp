@@ -73,7 +73,7 @@ void PT::Form_Load() {
     for (int i = 0; i < pointLabelCount; ++i) committedLevels[i] = pointEntries[i].levelAfterLoad;
     readSavedCharacter();
     // From here on a change of the character goes to the disk with the action that made it.
-    saved_.remember([this](const SavedRecord::Visit& visit) { eachSaved(visit); });
+    saved_.remember([this](SavedRecord::Visitor& v) { eachSaved(v); });
 }
 
 void PT::readSavedCharacter() {
@@ -125,27 +125,26 @@ void PT::Form_Unload(int&) {
     Sag();
 }
 
-void PT::eachSaved(const SavedRecord::Visit& visit) {
-    visit("Cilvehks", "maxdz", -1, pamati::BlankNumberText(maxdz), true);
-    visit("Cilvehks", "paliels", -1, paliels, true);
-    visit("Cilvehks", "PVahrds", -1, Vahrds.Text, true);
-    visit("Cilvehks", "varnevarcapt", -1, VARnevar.Caption, true);
-    for (int i = 0; i < pointLabelCount; ++i)
-        visit("Cilvehks", pointKey(i), -1, pamati::BlankNumberText(committedLevels[i]), true);
+void PT::eachSaved(SavedRecord::Visitor& v) {
+    v.number("Cilvehks", "maxdz", maxdz);
+    v.text("Cilvehks", "paliels", -1, paliels);
+    v.text("Cilvehks", "PVahrds", -1, Vahrds.Text);
+    v.text("Cilvehks", "varnevarcapt", -1, VARnevar.Caption);
+    for (int i = 0; i < pointLabelCount; ++i) v.number("Cilvehks", pointKey(i), committedLevels[i]);
     // Then the character itself, which the load step reads back.
-    for (int i = 0; i < pointLabelCount; ++i) visit("Cilvehks", pointLabel(i).Name, -1, pointLabel(i).Caption, true);
-    for (forms::Label PT::*l : bodyLabels) visit("Cilvehks", (this->*l).Name, -1, (this->*l).Caption, true);
-    visit("Cilvehks", "lblVahrds", -1, lblVahrds.Caption, true);
-    visit("Cilvehks", "max", -1, pamati::BlankNumberText(attributePoints), true);
-    visit("Cilvehks", "maxp", -1, pamati::BlankNumberText(skillPoints), true);
-    visit("Cilvehks", "maxk", -1, pamati::BlankNumberText(warArtPoints), true);
-    visit("Cilvehks", "komitejumi", -1, Tag, true);
+    for (int i = 0; i < pointLabelCount; ++i) v.text("Cilvehks", pointLabel(i).Name, -1, pointLabel(i).Caption);
+    for (forms::Label PT::*l : bodyLabels) v.text("Cilvehks", (this->*l).Name, -1, (this->*l).Caption);
+    v.text("Cilvehks", "lblVahrds", -1, lblVahrds.Caption);
+    v.number("Cilvehks", "max", attributePoints);
+    v.number("Cilvehks", "maxp", skillPoints);
+    v.number("Cilvehks", "maxk", warArtPoints);
+    v.text("Cilvehks", "komitejumi", -1, Tag);
 }
 
 void PT::Sag() {
-    saved_.write(pamati::saveFilePath, [this](const SavedRecord::Visit& visit) { eachSaved(visit); });
+    saved_.write(pamati::saveFilePath, [this](SavedRecord::Visitor& v) { eachSaved(v); });
 }
 
 void PT::saveIfChanged() {
-    saved_.writeIfChanged(pamati::saveFilePath, [this](const SavedRecord::Visit& visit) { eachSaved(visit); });
+    saved_.writeIfChanged(pamati::saveFilePath, [this](SavedRecord::Visitor& v) { eachSaved(v); });
 }

@@ -120,7 +120,7 @@ public:
 
 private:
     // The values Sag writes, in its order.
-    void eachSaved(const SavedRecord::Visit& visit);
+    void eachSaved(SavedRecord::Visitor& v);
     SavedRecord saved_;
 
     // The character as the last Sag left it; a save without it leaves the design character.

@@ -177,7 +177,7 @@ public:
 
 private:
     // The values Sag writes, in its order, with the hands given.
-    void eachSaved(const std::string& left, const std::string& right, const SavedRecord::Visit& visit);
+    void eachSaved(const std::string& left, const std::string& right, SavedRecord::Visitor& v);
     SavedRecord saved_;
 
     void design();

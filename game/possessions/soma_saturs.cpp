@@ -28,29 +28,29 @@ constexpr SavedInteger kIntegers[] = {
 }  // namespace
 
 // What the player holds is watched; the screen's own texts and numbers go with it.
-void soma::eachSaved(const std::string& left, const std::string& right, const SavedRecord::Visit& visit) {
+void soma::eachSaved(const std::string& left, const std::string& right, SavedRecord::Visitor& v) {
     const std::vector<std::string>& list = saraksts.items();
     static const std::string none;
     for (int i = 0; i < kListEntries; ++i)
-        visit("Somas_saturs", "kabata ", i, i < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(i)] : none, true);
-    visit("Stringi", "an", -1, an, false);
-    visit("Stringi", "p", -1, p, false);
-    visit("Stringi", "starp", -1, starp, false);
-    visit("Stringi", "luhps", -1, luhps, false);
-    visit("Stringi", "rokapalabi", -1, right, true);
-    visit("Stringi", "rokapakreisi", -1, left, true);
-    for (int k = 1; k <= 7; ++k) visit("Stringi", "slp", k, slp(k).Tag, true);
+        v.text("Somas_saturs", "kabata ", i, i < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(i)] : none);
+    v.text("Stringi", "an", -1, an, false);
+    v.text("Stringi", "p", -1, p, false);
+    v.text("Stringi", "starp", -1, starp, false);
+    v.text("Stringi", "luhps", -1, luhps, false);
+    v.text("Stringi", "rokapalabi", -1, right);
+    v.text("Stringi", "rokapakreisi", -1, left);
+    for (int k = 1; k <= 7; ++k) v.text("Stringi", "slp", k, slp(k).Tag);
     // The worn armour is an item like any other: it would vanish from the game if not saved.
-    visit("Stringi", "bruna", -1, bruna.Caption, true);
-    visit("Stringi", "brunu_indikahtors", -1, brunu_indikahtors.Caption, true);
-    for (const SavedInteger& v : kIntegers) visit("Integeri", v.key, -1, pamati::BlankNumberText(this->*v.field), false);
+    v.text("Stringi", "bruna", -1, bruna.Caption);
+    v.text("Stringi", "brunu_indikahtors", -1, brunu_indikahtors.Caption);
+    for (const SavedInteger& i : kIntegers) v.number("Integeri", i.key, this->*i.field, false);
 }
 
 // The kept hands are saved, not the bag's working copy.
 void soma::Sag() {
     FONS& fons = forms::the<FONS>();
-    saved_.write(pamati::saveFilePath, [&](const SavedRecord::Visit& visit) {
-        eachSaved(fons.rokaKreisah.Caption, fons.rokaLabah.Caption, visit);
+    saved_.write(pamati::saveFilePath, [&](SavedRecord::Visitor& v) {
+        eachSaved(fons.rokaKreisah.Caption, fons.rokaLabah.Caption, v);
     });
 }
 
@@ -60,9 +60,8 @@ void soma::saveIfChanged() {
     if (!fons) return;
     const forms::Label& left = Visible ? rokaKreisah : fons->rokaKreisah;
     const forms::Label& right = Visible ? rokaLabah : fons->rokaLabah;
-    saved_.writeIfChanged(pamati::saveFilePath, [&](const SavedRecord::Visit& visit) {
-        eachSaved(left.Caption, right.Caption, visit);
-    });
+    saved_.writeIfChanged(pamati::saveFilePath,
+                          [&](SavedRecord::Visitor& v) { eachSaved(left.Caption, right.Caption, v); });
 }
 
 void soma::ier() {
@@ -104,8 +103,8 @@ void soma::ier() {
         if (i < saraksts.ListCount()) saraksts.SetList(i, std::move(item));
         else saraksts.AddItem(std::move(item));
     }
-    saved_.remember([&fons, this](const SavedRecord::Visit& visit) {
-        eachSaved(fons.rokaKreisah.Caption, fons.rokaLabah.Caption, visit);
+    saved_.remember([&fons, this](SavedRecord::Visitor& v) {
+        eachSaved(fons.rokaKreisah.Caption, fons.rokaLabah.Caption, v);
     });
 }
 
