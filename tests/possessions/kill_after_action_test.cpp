@@ -1,8 +1,9 @@
-// A player action is on the disk once it has settled: the program killed then, and started
-// again from its files without any closing save, finds the whole action (flags, money, items,
-// health) or none of it, never its flags without what it moved. Each case plays one action on
-// a running game, takes the game's own account of the state, drops the running game as a kill
-// would and starts a fresh one from the folder.
+// A player action is one change on the disk: the program killed after it, and started again
+// from its files without any closing save, finds the whole action (flags, money, items,
+// health) or none of it, never its flags without what it moved. Killed once the action has
+// settled, it must find the whole. Each case plays one action on a running game, takes the
+// game's own account of the state, drops the running game as a kill would and starts a fresh
+// one from the folder.
 #include <gtest/gtest.h>
 
 #include <filesystem>
