@@ -1,6 +1,9 @@
 // One Esc save in the demo world: the world view opens its save panel, which writes the index
-// name, the bag and the character into the save file; Esc again closes the panel.
+// name, the bag and the character into the save file; Esc again closes the panel. And what the
+// end of every event costs when it finds nothing to save: a hover over the world view with the
+// bag and the character loaded, with the program's frame around it and without.
 #include "FONS.h"
+#include "PT.h"
 #include "SKATS.h"
 #include "bench_folder.h"
 #include "files.h"
@@ -35,6 +38,26 @@ void BM_EscSave_Demo(benchmark::State& state) {
     app.reset();
 }
 BENCHMARK(BM_EscSave_Demo)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The hover alternates between two points so that every event is a real move.
+void hoverOverTheView(benchmark::State& state, bool frame) {
+    DemoFolder folder;
+    forms::Application& app = forms::Application::instance();
+    testing_support::freshGame(app);
+    app.dispatch([] { forms::the<FONS>(); });
+    app.dispatch([] { forms::the<PT>(); });
+    SKATS& skats = forms::the<SKATS>();
+    if (!frame) app.aroundEvent = nullptr;
+    int i = 0;
+    for (auto _ : state) {
+        app.mouseMove(0, skats.Left + 3000 + (i++ & 1) * 15, skats.Top + 1000);
+    }
+    app.reset();
+}
+void BM_Hover_Demo(benchmark::State& state) { hoverOverTheView(state, true); }
+void BM_Hover_Demo_WithoutTheFrame(benchmark::State& state) { hoverOverTheView(state, false); }
+BENCHMARK(BM_Hover_Demo)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Hover_Demo_WithoutTheFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 

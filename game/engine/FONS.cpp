@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "INISprt.h"
+#include "PT.h"
 #include "SKATS.h"
 #include "files.h"
 #include "pamati.h"
@@ -11,6 +12,20 @@
 #include "world_check.h"
 
 using forms::the;
+
+namespace {
+
+// The bag, the hands and the character as the action left them, each only when it changed.
+void saveWhatTheActionChanged() noexcept {
+    try {
+        if (soma* bag = forms::loaded<soma>()) bag->saveIfChanged();
+        if (PT* character = forms::loaded<PT>()) character->saveIfChanged();
+    } catch (const std::exception&) {
+        // Out of memory while writing: the values stay as the disk had them, as for a full disk.
+    }
+}
+
+}  // namespace
 
 FONS::FONS() : Form("FONS") {
     Caption = "Tuvolk";
@@ -51,15 +66,22 @@ void FONS::placeWorldView() {
 
 void FONS::Form_Load() {
     // Every player action is one change on the disk: a click with the view it enters, that
-    // view's record and its entry script, a deal, a Back, a key, a timer tick. Before a message
-    // box waits for the player, what the action did so far goes out, so a kill meanwhile loses
-    // none of it.
+    // view's record and its entry script, a deal, a Back, a key, a timer tick, and with them
+    // what the action did to the bag, the hands and the character. Before a message box waits
+    // for the player, what the action did so far goes out, so a kill meanwhile loses none of it.
     auto& app = forms::Application::instance();
     app.aroundEvent = [](const std::function<void()>& event) {
         IniBatch oneChange;
+        struct AtTheEnd {
+            // Also when the action ends the program at once or fails: its other writes go out.
+            ~AtTheEnd() { saveWhatTheActionChanged(); }
+        } atTheEnd;
         event();
     };
-    app.beforePlayerWait = [] { IniBatch::writeOutNow(); };
+    app.beforePlayerWait = [] {
+        saveWhatTheActionChanged();
+        IniBatch::writeOutNow();
+    };
 
     pamati::readingSpeed = pamati::LenientWholeNumber(ReadIni("config.tvk", "uzstaad", "Vlas", "100"));
     measureScreen();

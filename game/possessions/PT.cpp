@@ -72,6 +72,8 @@ void PT::Form_Load() {
     skillPoints = 8;
     for (int i = 0; i < pointLabelCount; ++i) committedLevels[i] = pointEntries[i].levelAfterLoad;
     readSavedCharacter();
+    // From here on a change of the character goes to the disk with the action that made it.
+    saved_.remember([this](SavedRecord::Visitor& v) { eachSaved(v); });
 }
 
 void PT::readSavedCharacter() {
@@ -123,21 +125,26 @@ void PT::Form_Unload(int&) {
     Sag();
 }
 
-void PT::Sag() {
-    IniBatch oneReplacement;
-    const std::string& file = pamati::saveFilePath;
-    WriteIni(file, "Cilvehks", "maxdz", pamati::BlankNumberText(maxdz));
-    WriteIni(file, "Cilvehks", "paliels", paliels);
-    WriteIni(file, "Cilvehks", "PVahrds", Vahrds.Text);
-    WriteIni(file, "Cilvehks", "varnevarcapt", VARnevar.Caption);
-    for (int i = 0; i < pointLabelCount; ++i)
-        WriteIni(file, "Cilvehks", pointKey(i), pamati::BlankNumberText(committedLevels[i]));
+void PT::eachSaved(SavedRecord::Visitor& v) {
+    v.number("Cilvehks", "maxdz", maxdz);
+    v.text("Cilvehks", "paliels", -1, paliels);
+    v.text("Cilvehks", "PVahrds", -1, Vahrds.Text);
+    v.text("Cilvehks", "varnevarcapt", -1, VARnevar.Caption);
+    for (int i = 0; i < pointLabelCount; ++i) v.number("Cilvehks", pointKey(i), committedLevels[i]);
     // Then the character itself, which the load step reads back.
-    for (int i = 0; i < pointLabelCount; ++i) WriteIni(file, "Cilvehks", pointLabel(i).Name, pointLabel(i).Caption);
-    for (forms::Label PT::*l : bodyLabels) WriteIni(file, "Cilvehks", (this->*l).Name, (this->*l).Caption);
-    WriteIni(file, "Cilvehks", "lblVahrds", lblVahrds.Caption);
-    WriteIni(file, "Cilvehks", "max", pamati::BlankNumberText(attributePoints));
-    WriteIni(file, "Cilvehks", "maxp", pamati::BlankNumberText(skillPoints));
-    WriteIni(file, "Cilvehks", "maxk", pamati::BlankNumberText(warArtPoints));
-    WriteIni(file, "Cilvehks", "komitejumi", Tag);
+    for (int i = 0; i < pointLabelCount; ++i) v.text("Cilvehks", pointLabel(i).Name, -1, pointLabel(i).Caption);
+    for (forms::Label PT::*l : bodyLabels) v.text("Cilvehks", (this->*l).Name, -1, (this->*l).Caption);
+    v.text("Cilvehks", "lblVahrds", -1, lblVahrds.Caption);
+    v.number("Cilvehks", "max", attributePoints);
+    v.number("Cilvehks", "maxp", skillPoints);
+    v.number("Cilvehks", "maxk", warArtPoints);
+    v.text("Cilvehks", "komitejumi", -1, Tag);
+}
+
+void PT::Sag() {
+    saved_.write(pamati::saveFilePath, [this](SavedRecord::Visitor& v) { eachSaved(v); });
+}
+
+void PT::saveIfChanged() {
+    saved_.writeIfChanged(pamati::saveFilePath, [this](SavedRecord::Visitor& v) { eachSaved(v); });
 }

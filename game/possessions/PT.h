@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "SavedRecord.h"
 #include "forms.h"
 
 class PT : public forms::Form {
@@ -75,6 +76,9 @@ public:
     void Form_Load() override;
     void Form_Unload(int& Cancel) override;
     void Sag();
+    // The end of an action: the character written as Sag writes it when it changed since the
+    // last save or load (uncommitted raises on the sheet are saved as such, still uncommitted).
+    void saveIfChanged();
     // The design's loader, which nothing calls: pools, committed levels and the point labels
     // from the committed levels, missing keys giving "0", "V" and "100".
     void ier();
@@ -115,6 +119,10 @@ public:
     void Laika_Vecis_Timer();
 
 private:
+    // The values Sag writes, in its order.
+    void eachSaved(SavedRecord::Visitor& v);
+    SavedRecord saved_;
+
     // The character as the last Sag left it; a save without it leaves the design character.
     void readSavedCharacter();
     // The one reader of [Cilvehks]: the whole character, or ier's part of it.

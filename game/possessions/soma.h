@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "SavedRecord.h"
 #include "forms.h"
 
 class soma : public forms::Form {
@@ -91,6 +92,10 @@ public:
     // ---------------------------------------------------------------- contents (soma_saturs.cpp)
     void Sag();
     void ier();
+    // The end of an action: the bag, with the hands it holds (its own while it is open, else the
+    // kept ones), written as Sag writes it when the items in it changed since the last save or
+    // load.
+    void saveIfChanged();
     void b_pieshkjirshana();
     void dot_att();
     void dot_rok_att();
@@ -171,6 +176,10 @@ public:
     forms::Line& linija(int N);
 
 private:
+    // The values Sag writes, in its order, with the hands given.
+    void eachSaved(const std::string& left, const std::string& right, SavedRecord::Visitor& v);
+    SavedRecord saved_;
+
     void design();
     void designPockets();
     void wireEvents();

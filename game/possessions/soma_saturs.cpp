@@ -27,22 +27,41 @@ constexpr SavedInteger kIntegers[] = {
 
 }  // namespace
 
-void soma::Sag() {
-    IniBatch oneReplacement;
-    const std::string& f = pamati::saveFilePath;
-    for (int i = 0; i < kListEntries; ++i) WriteIni(f, "Somas_saturs", kabata(i), saraksts.List(i));
-    WriteIni(f, "Stringi", "an", an);
-    WriteIni(f, "Stringi", "p", p);
-    WriteIni(f, "Stringi", "starp", starp);
-    WriteIni(f, "Stringi", "luhps", luhps);
-    FONS& fons = forms::the<FONS>();
-    WriteIni(f, "Stringi", "rokapalabi", fons.rokaLabah.Caption);
-    WriteIni(f, "Stringi", "rokapakreisi", fons.rokaKreisah.Caption);
-    for (int k = 1; k <= 7; ++k) WriteIni(f, "Stringi", "slp" + std::to_string(k), slp(k).Tag);
+// What the player holds is watched; the screen's own texts and numbers go with it.
+void soma::eachSaved(const std::string& left, const std::string& right, SavedRecord::Visitor& v) {
+    const std::vector<std::string>& list = saraksts.items();
+    static const std::string none;
+    for (int i = 0; i < kListEntries; ++i)
+        v.text("Somas_saturs", "kabata ", i, i < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(i)] : none);
+    v.text("Stringi", "an", -1, an, false);
+    v.text("Stringi", "p", -1, p, false);
+    v.text("Stringi", "starp", -1, starp, false);
+    v.text("Stringi", "luhps", -1, luhps, false);
+    v.text("Stringi", "rokapalabi", -1, right);
+    v.text("Stringi", "rokapakreisi", -1, left);
+    for (int k = 1; k <= 7; ++k) v.text("Stringi", "slp", k, slp(k).Tag);
     // The worn armour is an item like any other: it would vanish from the game if not saved.
-    WriteIni(f, "Stringi", "bruna", bruna.Caption);
-    WriteIni(f, "Stringi", "brunu_indikahtors", brunu_indikahtors.Caption);
-    for (const SavedInteger& v : kIntegers) WriteIni(f, "Integeri", v.key, pamati::BlankNumberText(this->*v.field));
+    v.text("Stringi", "bruna", -1, bruna.Caption);
+    v.text("Stringi", "brunu_indikahtors", -1, brunu_indikahtors.Caption);
+    for (const SavedInteger& i : kIntegers) v.number("Integeri", i.key, this->*i.field, false);
+}
+
+// The kept hands are saved, not the bag's working copy.
+void soma::Sag() {
+    FONS& fons = forms::the<FONS>();
+    saved_.write(pamati::saveFilePath, [&](SavedRecord::Visitor& v) {
+        eachSaved(fons.rokaKreisah.Caption, fons.rokaLabah.Caption, v);
+    });
+}
+
+void soma::saveIfChanged() {
+    // An open bag passes its working hands on whenever it is left: they are the hands it holds.
+    const FONS* fons = forms::loaded<FONS>();
+    if (!fons) return;
+    const forms::Label& left = Visible ? rokaKreisah : fons->rokaKreisah;
+    const forms::Label& right = Visible ? rokaLabah : fons->rokaLabah;
+    saved_.writeIfChanged(pamati::saveFilePath,
+                          [&](SavedRecord::Visitor& v) { eachSaved(left.Caption, right.Caption, v); });
 }
 
 void soma::ier() {
@@ -84,6 +103,9 @@ void soma::ier() {
         if (i < saraksts.ListCount()) saraksts.SetList(i, std::move(item));
         else saraksts.AddItem(std::move(item));
     }
+    saved_.remember([&fons, this](SavedRecord::Visitor& v) {
+        eachSaved(fons.rokaKreisah.Caption, fons.rokaLabah.Caption, v);
+    });
 }
 
 void soma::b_pieshkjirshana() {

@@ -13,20 +13,25 @@
 #include "cases.h"
 #include "forms_test_backend.h"
 #include "renames_seen.h"
+#include "PT.h"
 #include "started_game.h"
+#include "soma.h"
 
 namespace {
 
 // Field 1 of the start view is a passage to "mezs", whose entry script and the field's task
 // lines (read from the view entered) each write a variable; field 2 starts a movie whose second
-// step, at its clock's tick, ends it in "mezs"; field 3 writes a variable and ends the game.
+// step, at its clock's tick, ends it in "mezs"; field 3 writes a variable and ends the game;
+// field 4 takes the left hand's item, hurts the hero and writes a variable.
 const char* const kMainData =
     "[maini]\nmaini=mainigie\n"
-    "[sakums]\nbilde=skats.bmp\ndaudzums=0\nsakumskom0=[S]=1\nlauk_sk=3\n"
+    "[sakums]\nbilde=skats.bmp\ndaudzums=0\nsakumskom0=[S]=1\nlauk_sk=4\n"
     "Xg 1=0\nYg 1=0\nXp 1=999\nYp 1=999\nPalama 1=durvis\nSuga 1=paareja\npaareja 1=mezs\n"
     "Xg 2=1000\nYg 2=0\nXp 2=1999\nYp 2=999\nPalama 2=kino\nSuga 2=cits\nkinouzdevumu_sk=0\nkinokom0=filma(m)\n"
     "Xg 3=2000\nYg 3=0\nXp 3=2999\nYp 3=999\nPalama 3=gals\nSuga 3=cits\ngalsuzdevumu_sk=1\n"
     "galskom0=[Z]=5\ngalskom1=-beigt-\n"
+    "Xg 4=3000\nYg 4=0\nXp 4=3999\nYp 4=999\nPalama 4=nem\nSuga 4=cits\nnemuzdevumu_sk=2\n"
+    "nemkom0=[KROKA]=nekas\nnemkom1=[DZ]=[DZ]-30\nnemkom2=[N]=1\n"
     "[mezs]\nbilde=skats.bmp\ndaudzums=0\nmezskom0=[A]=[A]+1\ndurviskom0=[F]=[F]+1\n"
     "[m]\nsolis0=naak\nsolis1=viss mezs\n";
 
@@ -34,6 +39,22 @@ const char* const kMainData =
 void clickView(int x, int y) {
     SKATS& s = forms::the<SKATS>();
     forms::Application::instance().click(forms::vbLeftButton, s.Left + x, s.Top + y);
+}
+
+// A press on a control's centre, or the pointer moved there, as a player would.
+void pressOn(const forms::Control& c) {
+    forms::Application::instance().click(forms::vbLeftButton, c.parent().Left + c.formLeft() + c.Width / 2,
+                                         c.parent().Top + c.formTop() + c.Height / 2);
+}
+void hoverOver(const forms::Control& c) {
+    forms::Application::instance().mouseMove(0, c.parent().Left + c.formLeft() + c.Width / 2,
+                                             c.parent().Top + c.formTop() + c.Height / 2);
+}
+
+// The knife given as an action of its own, as a script would.
+void openTheBagWithAKnife() {
+    forms::Application::instance().dispatch([] { forms::the<FONS>().rokaKreisah.Caption = "nazis"; });
+    forms::Application::instance().keyPress('s');
 }
 
 struct ActionCase : cases::Named {
@@ -84,7 +105,31 @@ INSTANTIATE_TEST_SUITE_P(
                    nullptr,
                    [] { forms::Application::instance().keyPress(forms::vbKeyEscape); },
                    {{"S", "1"}},
-                   {{"spele.sag", 1}}}),
+                   {{"spele.sag", 1}}},
+        ActionCase{"a_field_that_moves_an_item_and_hurts_the_hero",
+                   [] { forms::Application::instance().dispatch([] { forms::the<FONS>().rokaKreisah.Caption = "nazis"; }); },
+                   [] { clickView(3500, 500); },
+                   {{"N", "1"}},
+                   {{"spele.sag", 1}}},
+        ActionCase{"a_drawer_swap_in_the_open_bag",
+                   openTheBagWithAKnife,
+                   [] { pressOn(forms::the<soma>().atvilkne1); },
+                   {},
+                   {{"spele.sag", 1}}},
+        // What changes nothing that is kept writes nothing: a hover that moves the bag's drawer
+        // number, the sheet's clock.
+        ActionCase{"a_hover_over_the_bags_drawers",
+                   openTheBagWithAKnife,
+                   [] {
+                       for (int n = 1; n <= 4; ++n) hoverOver(forms::the<soma>().atvilkne(n));
+                   },
+                   {},
+                   {}},
+        ActionCase{"the_sheets_clock",
+                   [] { forms::the<PT>(); },
+                   [] { forms::testBackend().advance(60000); },
+                   {},
+                   {}}),
     cases::byName);
 
 // An action's writes are on the disk before it waits for the player (a kill meanwhile loses none

@@ -74,7 +74,6 @@ TEST_P(ArmourSwap, SwapsWithTheActingHandAndShowsTheWornItemsProtection) {
     soma& s = bag();
     s.brunu_indikahtors.Caption = c.indicatorBefore;
     s.Tinfo.Caption = "vecs teksts";
-    const std::string saved = read("spele.sag");
 
     for (int button : c.buttons) {
         forms::Image& hand = button == 1 ? s.KreisahRoka : s.LabahRoka;
@@ -88,12 +87,17 @@ TEST_P(ArmourSwap, SwapsWithTheActingHandAndShowsTheWornItemsProtection) {
     EXPECT_EQ(s.rokaLabah.Caption, c.rightAfter);
     EXPECT_EQ(s.bruna.Caption, c.worn);
     EXPECT_EQ(s.brunu_indikahtors.Caption, c.indicator);
-    // Nothing else: no after-action step, nothing passed on, nothing saved.
+    // Nothing else: no after-action step, nothing passed on to the kept hands.
     EXPECT_EQ(s.Tinfo.Caption, "vecs teksts");
     EXPECT_EQ(afterActionLines(), "-");
     EXPECT_EQ(forms::the<FONS>().rokaKreisah.Caption, c.left);
     EXPECT_EQ(forms::the<FONS>().rokaLabah.Caption, c.right);
-    EXPECT_EQ(read("spele.sag"), saved);
+    // The swap is on the disk with the press that made it, with the hands the open bag holds.
+    auto savedValue = [](const char* key) { return ReadIni(pamati::saveFilePath, "Stringi", key, "?"); };
+    EXPECT_EQ(savedValue("bruna"), c.worn);
+    EXPECT_EQ(savedValue("brunu_indikahtors"), c.indicator);
+    EXPECT_EQ(savedValue("rokapakreisi"), c.leftAfter);
+    EXPECT_EQ(savedValue("rokapalabi"), c.rightAfter);
 }
 
 INSTANTIATE_TEST_SUITE_P(

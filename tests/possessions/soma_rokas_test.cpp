@@ -240,9 +240,9 @@ TEST_P(Use, OnlyTheIslandMapReturnsToTheWorldViewWithTheHands) {
     // Every use ends with the after-action step: the description and the comment lines.
     EXPECT_EQ(s.Tinfo.Caption, ReadIni(pamati::itemsFilePath, left, "apraksts", ""));
     EXPECT_EQ(scriptVariable("k"), "tukshs");
-    // The bag is not saved.
-    EXPECT_EQ(ReadIni(pamati::saveFilePath, "Stringi", "rokapakreisi", "?"), c.left);
-    EXPECT_EQ(ReadIni(pamati::saveFilePath, "Stringi", "rokapalabi", "?"), c.right);
+    // The hands the bag holds are on the disk with the press.
+    EXPECT_EQ(ReadIni(pamati::saveFilePath, "Stringi", "rokapakreisi", "?"), left);
+    EXPECT_EQ(ReadIni(pamati::saveFilePath, "Stringi", "rokapalabi", "?"), right);
 }
 
 INSTANTIATE_TEST_SUITE_P(Hands, Use,

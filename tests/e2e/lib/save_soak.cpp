@@ -5,7 +5,8 @@
 //   save_soak play <dir> <seed>   plays the world at random without end: bag drawers, pages,
 //                                 pockets and armour, leaving the bag, Esc saves, chests and a
 //                                 creature's belongings, buying and selling, closing the window
-//                                 and starting again. Prints "saved" after every save step,
+//                                 and starting again. Prints "saved" after every save step (a
+//                                 press that moves an item in the open bag is one),
 //                                 "saved several" after one that replaces several files as one
 //                                 change (a container's or the market's Back, a deal).
 //   save_soak check <dir> <pristine dir>
@@ -130,15 +131,21 @@ private:
     }
 
     void inBag(soma& bag) {
+        // What a press moves in the open bag goes to the disk with that press.
         if (bag.Slehptuve.Visible) {
-            if (pick(3) == 0) press(bag.atp);
-            else press(bag.slp(1 + pick(5)), button());
+            if (pick(3) == 0) {
+                press(bag.atp);
+            } else {
+                press(bag.slp(1 + pick(5)), button());
+                saved();
+            }
             return;
         }
         switch (pick(10)) {
             case 0: case 1: case 2: {
                 const int n = 1 + pick(4);
                 press(bag.atvilkne(n), n == 1 ? button() : forms::vbRightButton);
+                saved();
                 break;
             }
             case 3:
@@ -146,6 +153,7 @@ private:
                 break;
             case 4:
                 press(bag.BRUNAS, button());
+                saved();
                 break;
             case 5:
                 press(bag.cilvc);
@@ -162,6 +170,7 @@ private:
                 break;
             default:
                 press(pick(2) ? bag.KreisahRoka : bag.LabahRoka, button());
+                saved();
                 break;
         }
     }
