@@ -10,7 +10,7 @@ e2e_setup "$@"
 # Waits until the process catches the signal (its handler is in place), up to the harness's
 # generous limit; fails at once when the process has ended.
 wait_caught() { # pid signal-number
-    e2e_until "the intro to catch signal $2" eval 'caught '"$1 $2"' || ! kill -0 '"$1"' 2>/dev/null' \
+    e2e_until "the intro to catch signal $2" eval 'caught '"$1 $2"' || e2e_gone '"$1" \
         && caught "$1" "$2"
 }
 caught() { # pid signal-number
@@ -73,7 +73,7 @@ no_fonts() {
     pid=$!
     E2E_PIDS+=("$pid")
     e2e_until "the intro to pass over its first text" \
-        eval 'grep -qs "cannot be drawn" "'"$work"'/stderr.txt" || ! kill -0 '"$pid"' 2>/dev/null' || true
+        eval 'grep -qs "cannot be drawn" "'"$work"'/stderr.txt" || e2e_gone '"$pid" || true
     kill -s TERM "$pid" 2>/dev/null || true
     wait "$pid" || status=$?
     [ "$status" -eq 0 ] || { echo "$name: exit status $status"; cat "$work/stderr.txt"; exit 1; }

@@ -33,15 +33,15 @@ run_case() { # name xdotool-command
     # The window, once it shows the show's first picture.
     wid=
     e2e_until "the show's first picture" showing || true
-    [[ -n $wid ]] || { echo "$name: no window showing the show"; cat "$work/stderr.txt"; kill "$pid"; exit 1; }
+    [[ -n $wid ]] || { echo "$name: no window showing the show"; cat "$work/stderr.txt"; e2e_signal TERM "$pid"; exit 1; }
     # Without a render device GL would run on the CPU: the show draws in software and never
     # loads a GL library, which would hold most of its memory.
     if ! compgen -G '/dev/dri/renderD*' > /dev/null && grep -qE '/libGL[A-Za-z]*\.so' "/proc/$pid/maps"; then
-        echo "$name: a GL library is loaded though there is no render device"; kill "$pid"; exit 1
+        echo "$name: a GL library is loaded though there is no render device"; e2e_signal TERM "$pid"; exit 1
     fi
     timeout 60 xdotool "$how" "$wid"
     wait_for_exit "$pid" "the intro to end after $how" || true
-    if kill -0 "$pid" 2>/dev/null; then echo "$name: intro still runs ${E2E_WAIT} s after $how"; kill -KILL "$pid"; exit 1; fi
+    if ! e2e_gone "$pid"; then echo "$name: intro still runs ${E2E_WAIT} s after $how"; e2e_signal KILL "$pid"; exit 1; fi
     wait "$pid" || status=$?
     [ "$status" -eq 0 ] || { echo "$name: exit status $status"; cat "$work/stderr.txt"; exit 1; }
     [ -f "$work/timeline.txt" ] || { echo "$name: no timeline.txt"; cat "$work/stderr.txt"; exit 1; }
@@ -51,7 +51,7 @@ run_case() { # name xdotool-command
 
 # True once the process holds a socket (its X connection) or has ended.
 connected_or_gone() { # pid
-    ! kill -0 "$1" 2>/dev/null || find "/proc/$1/fd" -lname 'socket:*' 2>/dev/null | grep -q .
+    e2e_gone "$1" || find "/proc/$1/fd" -lname 'socket:*' 2>/dev/null | grep -q .
 }
 
 # SIGTERM while the video system starts: the X server is stopped, so the intro waits inside that
@@ -64,10 +64,10 @@ term_while_starting() {
     pid=$!
     E2E_PIDS+=("$pid")  # ended on every way out of the test
     e2e_until "the intro to connect to the X server" connected_or_gone "$pid" || true
-    kill -TERM "$pid" 2>/dev/null || true
+    e2e_signal TERM "$pid" || true
     kill -CONT "$E2E_XSERVER"
     wait_for_exit "$pid" "the intro to end after SIGTERM" || true
-    if kill -0 "$pid" 2>/dev/null; then echo "$name: intro still runs after SIGTERM"; kill -KILL "$pid"; exit 1; fi
+    if ! e2e_gone "$pid"; then echo "$name: intro still runs after SIGTERM"; e2e_signal KILL "$pid"; exit 1; fi
     wait "$pid" || status=$?
     [ "$status" -eq 0 ] || { echo "$name: exit status $status"; cat "$work/stderr.txt"; exit 1; }
     [ "$(sed -n 3p "$work/timeline.txt" 2>/dev/null)" = "####... faila beigas" ] \
