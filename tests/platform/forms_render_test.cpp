@@ -249,6 +249,8 @@ TEST_F(RenderTest, MessageBoxDrawsOverTheScreen) {
     auto backend = std::make_unique<SnapBackend>();
     SnapBackend* snap = backend.get();
     Application::instance().reset(std::move(backend));
+    Application::instance().screenWidth = 640 * T;  // a reset gives the default screen
+    Application::instance().screenHeight = 480 * T;
     scene();
     const MsgBoxInfo info{"Fails nav atrasts.", vbOKOnly | vbExclamation, "Tuvolk"};
     EXPECT_EQ(Application::instance().MsgBox(info.prompt, info.buttons, info.title), vbOK);
