@@ -14,6 +14,7 @@ namespace forms {
 namespace {
 
 constexpr std::size_t kTextCacheLimit = 512;
+constexpr std::size_t kKeptPictures = 8;  // textures of pictures no longer shown, kept for a return
 constexpr std::uint32_t kFaceGrey = 0xC0C0C0, kShadow = 0x808080, kWhite = 0xFFFFFF, kBlack = 0x000000;
 constexpr std::uint32_t kNavy = 0x000080;
 
@@ -27,8 +28,11 @@ struct Texture {
     int w = 0, h = 0;
 };
 
-// Textures belong to one renderer: pictures by their object (an entry dies with its picture),
-// texts by font, text and colour, least recently used first out.
+// Textures belong to one renderer. Pictures by their pixels: handles loaded from one file share
+// one surface, so a view entered again finds the texture of its last visit. An entry holds a
+// reference to its surface, so the address names those pixels alone while it lives. Besides
+// the pictures of the last frame, the textures of the kKeptPictures drawn most recently are
+// kept, older ones freed. Texts by font, text and colour, least recently used first out.
 class RenderCache {
 public:
     explicit RenderCache(SDL_Renderer* r) : r_(r) {}
@@ -37,38 +41,46 @@ public:
     RenderCache& operator=(const RenderCache&) = delete;
 
     void clear() {
-        for (auto& [p, e] : pics_) destroy(e.t);
+        for (auto& [s, e] : pics_) drop(e);
         pics_.clear();
         for (auto& [k, t] : lru_) destroy(t);
         lru_.clear();
         texts_.clear();
     }
 
+    // A new frame begins: of the pictures the last frame did not draw, the textures of those
+    // drawn longest ago beyond the kept ones are freed.
     void sweep() {
-        for (auto it = pics_.begin(); it != pics_.end();) {
-            if (it->second.owner.expired()) {
-                destroy(it->second.t);
-                it = pics_.erase(it);
-            } else {
-                ++it;
-            }
+        ++frame_;
+        std::vector<std::pair<std::uint64_t, const SDL_Surface*>> old;
+        for (const auto& [s, e] : pics_)
+            if (e.usedAt + 1 < frame_) old.emplace_back(e.usedAt, s);
+        if (old.size() <= kKeptPictures) return;
+        std::sort(old.begin(), old.end());
+        for (std::size_t i = 0; i + kKeptPictures < old.size(); ++i) {
+            auto it = pics_.find(old[i].second);
+            drop(it->second);
+            pics_.erase(it);
         }
     }
 
     Texture picture(const PicturePtr& pic) {
-        if (!pic || !pic->surface()) return {};
-        auto it = pics_.find(pic.get());
-        // A dead picture's address may have been reused by a new one.
-        if (it != pics_.end() && !it->second.owner.expired()) return it->second.t;
+        SDL_Surface* s = pic ? pic->surface() : nullptr;
+        if (!s) return {};
+        auto it = pics_.find(s);
         if (it != pics_.end()) {
-            destroy(it->second.t);
-            pics_.erase(it);
+            it->second.usedAt = frame_;
+            return it->second.t;
         }
-        Texture t{SDL_CreateTextureFromSurface(r_, pic->surface()), pic->width(), pic->height()};
+        Texture t{SDL_CreateTextureFromSurface(r_, s), s->w, s->h};
         if (!t.tex) return {};
-        pics_.emplace(pic.get(), PicEntry{pic, t});
+        ++uploads_;
+        ++s->refcount;
+        pics_.emplace(s, PicEntry{s, t, frame_});
         return t;
     }
+
+    RenderCacheCounts counts() const { return {uploads_, pics_.size()}; }
 
     Texture text(const FontSpec& font, std::string_view s, std::uint32_t rgb) {
         if (s.empty()) return {};
@@ -97,15 +109,22 @@ public:
 private:
     using TextKey = std::tuple<std::string, double, bool, bool, std::string, std::uint32_t>;
     struct PicEntry {
-        std::weak_ptr<const platform::Picture> owner;
+        SDL_Surface* surface;  // a reference of our own
         Texture t;
+        std::uint64_t usedAt;  // the frame that last drew it
     };
     static void destroy(Texture& t) {
         if (t.tex) SDL_DestroyTexture(t.tex);
         t.tex = nullptr;
     }
+    static void drop(PicEntry& e) {
+        destroy(e.t);
+        SDL_FreeSurface(e.surface);
+    }
     SDL_Renderer* r_;
-    std::unordered_map<const platform::Picture*, PicEntry> pics_;
+    std::unordered_map<const SDL_Surface*, PicEntry> pics_;
+    std::uint64_t frame_ = 0;
+    std::size_t uploads_ = 0;
     std::list<std::pair<TextKey, Texture>> lru_;
     std::map<TextKey, std::list<std::pair<TextKey, Texture>>::iterator> texts_;
 };
@@ -587,6 +606,11 @@ int msgBoxButtonAt(const MsgBoxLayout& layout, int x, int y) {
 }
 
 void dropRenderCache(SDL_Renderer* renderer) { caches().erase(renderer); }
+
+RenderCacheCounts renderCacheCounts(SDL_Renderer* renderer) {
+    auto it = caches().find(renderer);
+    return it == caches().end() ? RenderCacheCounts{} : it->second->counts();
+}
 
 void render(const Application& app, SDL_Renderer* renderer) {
     RenderCache& cache = cacheFor(renderer);

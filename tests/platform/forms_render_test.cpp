@@ -236,6 +236,49 @@ TEST_F(RenderTest, PictureTexturesFollowThePictureObject) {
     SDL_FreeSurface(target);
 }
 
+// A picture shown again, through a new handle to the same pixels (as every load of one file
+// gives), reuses its texture while it is among the last pictures shown; the textures kept for
+// pictures no longer shown are bounded.
+TEST_F(RenderTest, APictureShownAgainKeepsItsTexture) {
+    Scene& sc = scene();
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
+    auto handle = [](SDL_Surface* pixels) {  // a new handle sharing the pixels, as the loader gives
+        ++pixels->refcount;
+        return std::make_shared<const platform::Picture>(pixels);
+    };
+    auto show = [&](const PicturePtr& pic) {
+        sc.pic.Picture = pic;
+        render(Application::instance(), r);
+        SDL_RenderFlush(r);
+        return pixel(target, 41, 61);
+    };
+    std::vector<SDL_Surface*> views;
+    for (std::uint32_t k = 0; k < 12; ++k) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_FillRect(s, nullptr, 0xFF000000 | (k * 0x100F01));
+        views.push_back(s);
+    }
+    struct Case { const char* what; std::vector<int> shown; std::size_t uploads; };
+    const Case cases[] = {
+        {"a view and back", {0, 1, 0, 1, 0}, 2},
+        {"back after seven others", {0, 1, 2, 3, 4, 5, 6, 7, 0}, 8},
+        {"back after eleven others: made again", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 0}, 13},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dropRenderCache(r);
+        for (int v : c.shown) EXPECT_EQ(show(handle(views[static_cast<std::size_t>(v)])), v * 0x100F01u);
+        EXPECT_EQ(renderCacheCounts(r).pictureUploads, c.uploads);
+        EXPECT_LE(renderCacheCounts(r).pictureTextures, 10u) << "this frame's picture, the last one's and eight kept";
+    }
+    sc.pic.Picture = nullptr;
+    dropRenderCache(r);
+    for (SDL_Surface* s : views) SDL_FreeSurface(s);
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(target);
+}
+
 // A backend whose message box takes a picture of the screen and answers the first button.
 struct SnapBackend : TestBackend {
     SurfacePtr shot{nullptr, &SDL_FreeSurface};
