@@ -74,6 +74,9 @@ public:
         }
         Texture t{SDL_CreateTextureFromSurface(r_, s), s->w, s->h};
         if (!t.tex) return {};
+        // Every picture has an alpha channel; a photograph's is opaque throughout, and copied
+        // without blending it draws several times faster in software.
+        if (opaque(s)) SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_NONE);
         ++uploads_;
         ++s->refcount;
         pics_.emplace(s, PicEntry{s, t, frame_});
@@ -116,6 +119,18 @@ private:
     static void destroy(Texture& t) {
         if (t.tex) SDL_DestroyTexture(t.tex);
         t.tex = nullptr;
+    }
+    static bool opaque(SDL_Surface* s) {
+        const Uint32 a = s->format->Amask;
+        if (a == 0) return true;
+        if (s->format->BytesPerPixel != 4 || SDL_LockSurface(s) != 0) return false;
+        bool all = true;
+        for (int y = 0; all && y < s->h; ++y) {
+            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+            for (int x = 0; x < s->w; ++x) all &= (row[x] & a) == a;
+        }
+        SDL_UnlockSurface(s);
+        return all;
     }
     static void drop(PicEntry& e) {
         destroy(e.t);

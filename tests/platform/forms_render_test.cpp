@@ -279,6 +279,29 @@ TEST_F(RenderTest, APictureShownAgainKeepsItsTexture) {
     SDL_FreeSurface(target);
 }
 
+// A picture's see-through pixels (a colour key becomes alpha) show the form beneath, however
+// opaque the rest of it is; an opaque picture shows itself.
+TEST_F(RenderTest, SeeThroughPixelsShowWhatIsBeneath) {
+    struct Case { const char* what; std::uint32_t corner, rest; std::uint32_t wantCorner, wantRest; };
+    const Case cases[] = {
+        {"opaque", 0xFF0000FF, 0xFFFF0000, 0x0000FF, 0xFF0000},
+        {"one pixel see-through", 0x000000FF, 0xFFFF0000, 0x808080, 0xFF0000},
+        {"all see-through", 0x00000000, 0x00FF0000, 0x808080, 0x808080},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scene& sc = scene();
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_FillRect(s, nullptr, c.rest);
+        SDL_Rect corner{0, 0, 1, 1};
+        SDL_FillRect(s, &corner, c.corner);
+        sc.pic.Picture = std::make_shared<const platform::Picture>(s);
+        auto shot = screen();
+        EXPECT_EQ(pixel(shot.get(), 40, 60), c.wantCorner);
+        EXPECT_EQ(pixel(shot.get(), 44, 64), c.wantRest);
+    }
+}
+
 // A backend whose message box takes a picture of the screen and answers the first button.
 struct SnapBackend : TestBackend {
     SurfacePtr shot{nullptr, &SDL_FreeSurface};
