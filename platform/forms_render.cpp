@@ -26,6 +26,7 @@ int px(int twips) {
 struct Texture {
     SDL_Texture* tex = nullptr;
     int w = 0, h = 0;
+    bool opaque = false;  // every pixel covers what is beneath
 };
 
 // Textures belong to one renderer. Pictures by their pixels: handles loaded from one file share
@@ -72,11 +73,17 @@ public:
             it->second.usedAt = frame_;
             return it->second.t;
         }
-        Texture t{SDL_CreateTextureFromSurface(r_, s), s->w, s->h};
-        if (!t.tex) return {};
         // Every picture has an alpha channel; a photograph's is opaque throughout, and copied
-        // without blending it draws several times faster in software.
-        if (opaque(s)) SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_NONE);
+        // without blending, in the window's own format (the same bytes, the alpha byte unread),
+        // it draws several times faster in software.
+        Texture t{nullptr, s->w, s->h, opaque(s)};
+        if (t.opaque && s->format->format == SDL_PIXELFORMAT_ARGB8888 && takes(SDL_PIXELFORMAT_RGB888)) {
+            t.tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, s->w, s->h);
+            if (t.tex && SDL_UpdateTexture(t.tex, nullptr, s->pixels, s->pitch) != 0) destroy(t);
+        }
+        if (!t.tex) t.tex = SDL_CreateTextureFromSurface(r_, s);
+        if (!t.tex) return {};
+        if (t.opaque) SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_NONE);
         ++uploads_;
         ++s->refcount;
         pics_.emplace(s, PicEntry{s, t, frame_});
@@ -119,6 +126,13 @@ private:
     static void destroy(Texture& t) {
         if (t.tex) SDL_DestroyTexture(t.tex);
         t.tex = nullptr;
+    }
+    bool takes(Uint32 format) const {
+        SDL_RendererInfo info{};
+        if (SDL_GetRendererInfo(r_, &info) != 0) return false;
+        for (Uint32 i = 0; i < info.num_texture_formats; ++i)
+            if (info.texture_formats[i] == format) return true;
+        return false;
     }
     static bool opaque(SDL_Surface* s) {
         const Uint32 a = s->format->Amask;
@@ -224,6 +238,12 @@ public:
             const int half = static_cast<int>(std::sqrt(static_cast<double>(radius * radius - dy * dy)));
             SDL_RenderDrawLine(r_, cx - half, cy + dy, cx + half, cy + dy);
         }
+    }
+
+    // True when the picture, drawn unscaled at the rectangle's top left, hides all of it.
+    bool covers(const PicturePtr& pic, const SDL_Rect& r) {
+        const Texture t = cache_.picture(pic);
+        return t.tex && t.opaque && t.w >= r.w && t.h >= r.h;
     }
 
     void picture(const PicturePtr& pic, int x, int y, const SDL_Rect* stretchTo = nullptr) {
@@ -476,7 +496,7 @@ void drawChildren(Painter& p, const FormView& v, const Control* container, const
 void drawForm(Painter& p, const Application& app, const Form& f) {
     const SDL_Rect r{px(f.Left), px(f.Top), px(f.Left + f.Width) - px(f.Left), px(f.Top + f.Height) - px(f.Top)};
     if (!p.clip(r)) return;
-    p.fill(r, toRgb(f.BackColor));
+    if (!p.covers(f.Picture, r)) p.fill(r, toRgb(f.BackColor));
     p.picture(f.Picture, r.x, r.y);
     drawChildren(p, FormView{f, app, f.Left, f.Top}, nullptr, r);
 }
@@ -633,8 +653,17 @@ void render(const Application& app, SDL_Renderer* renderer) {
     Painter p(renderer, cache);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     SDL_RenderSetClipRect(renderer, nullptr);
+    // Black where no form is, and in the bars beside a window scaled to another shape; a form
+    // that fills an unscaled screen leaves nothing of it to see.
+    const int w = px(app.screenWidth), h = px(app.screenHeight);
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(renderer, &outW, &outH);
+    const bool covered = outW == w && outH == h && std::any_of(app.zOrder().begin(), app.zOrder().end(), [&](const Form* f) {
+        return f->Visible && px(f->Left) <= 0 && px(f->Top) <= 0 && px(f->Left + f->Width) >= w &&
+               px(f->Top + f->Height) >= h;
+    });
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
+    if (!covered) SDL_RenderClear(renderer);
     for (const Form* f : app.zOrder())
         if (f->Visible) drawForm(p, app, *f);
     if (const MsgBoxInfo* box = BackendAccess::openMsgBox(app))

@@ -302,6 +302,39 @@ TEST_F(RenderTest, SeeThroughPixelsShowWhatIsBeneath) {
     }
 }
 
+// A form's picture is drawn over its back colour, and a form over the whole screen hides what
+// the frame before showed: frames drawn one after another on one renderer.
+struct Backdrop : Form {
+    Backdrop() : Form("Backdrop") { Width = 640 * T; Height = 480 * T; }
+};
+
+TEST_F(RenderTest, AFormOverTheScreenLeavesNothingOfTheFrameBefore) {
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
+    struct Case { const char* what; std::uint32_t back; int picW, picH; std::uint32_t picArgb; std::uint32_t inPic, beyond; };
+    const Case cases[] = {
+        {"an opaque picture over all of it", 0x00FF00, 640, 480, 0xFFFF0000, 0xFF0000, 0xFF0000},
+        {"an opaque picture over a part", 0xFF0000, 100, 100, 0xFF00FF00, 0x00FF00, 0x0000FF},  // &HBBGGRR
+        {"a see-through picture over all of it", 0xFF00FF, 640, 480, 0x00FFFFFF, 0xFF00FF, 0xFF00FF},
+        {"no picture", 0x00FFFF, 0, 0, 0, 0xFFFF00, 0xFFFF00},
+    };
+    SDL_FillRect(target, nullptr, 0x123456);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Backdrop& b = the<Backdrop>();
+        b.Show();
+        b.BackColor = c.back;
+        b.Picture = c.picW ? plain(c.picW, c.picH, c.picArgb) : nullptr;
+        render(Application::instance(), r);
+        SDL_RenderFlush(r);
+        EXPECT_EQ(pixel(target, 10, 10), c.inPic);
+        EXPECT_EQ(pixel(target, 600, 400), c.beyond);
+    }
+    dropRenderCache(r);
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(target);
+}
+
 // A backend whose message box takes a picture of the screen and answers the first button.
 struct SnapBackend : TestBackend {
     SurfacePtr shot{nullptr, &SDL_FreeSurface};
