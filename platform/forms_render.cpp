@@ -658,10 +658,12 @@ void render(const Application& app, SDL_Renderer* renderer) {
     const int w = px(app.screenWidth), h = px(app.screenHeight);
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer, &outW, &outH);
-    const bool covered = outW == w && outH == h && std::any_of(app.zOrder().begin(), app.zOrder().end(), [&](const Form* f) {
+    const auto fillsScreen = [&](const Form* f) {
         return f->Visible && px(f->Left) <= 0 && px(f->Top) <= 0 && px(f->Left + f->Width) >= w &&
                px(f->Top + f->Height) >= h;
-    });
+    };
+    const bool covered =
+        outW == w && outH == h && std::any_of(app.zOrder().begin(), app.zOrder().end(), fillsScreen);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     if (!covered) SDL_RenderClear(renderer);
     for (const Form* f : app.zOrder())
