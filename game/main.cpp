@@ -12,15 +12,20 @@
 
 int main() {
     auto& app = forms::Application::instance();
-    // The screen is exactly the background window, which the start-up centres on it.
-    app.screenWidth = FONS::designWidth;
-    app.screenHeight = FONS::designHeight;
+    // The screen is exactly the background window, which the start-up centres on it. The host
+    // window is made at the screen's size, and a reset gives the default screen: set on both sides.
+    const auto designScreen = [&app] {
+        app.screenWidth = FONS::designWidth;
+        app.screenHeight = FONS::designHeight;
+    };
+    designScreen();
     try {
         app.reset(forms::makeSdlBackend(app));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "Tuvolk: %s\n", e.what());
         return 1;
     }
+    designScreen();
 
     app.onCloseRequest = FONS::hostWindowClosed;
 

@@ -328,12 +328,7 @@ void Application::reset() { reset(std::make_unique<TestBackend>()); }
 
 void Application::reset(std::unique_ptr<Backend> backend) {
     // Drop forms without their closing events: a fresh process, as far as tests can tell.
-    captureForm_ = nullptr;
-    captureControl_ = nullptr;
-    captureDouble_ = false;
-    pressTaken_ = false;
-    lastClickControl_ = nullptr;
-    lastClickForm_ = nullptr;
+    pointer_ = Pointer{};
     active_ = nullptr;
     zorder_.clear();
     unloaded_.clear();
@@ -355,8 +350,9 @@ void Application::reset(std::unique_ptr<Backend> backend) {
     shown_->clear();
     current_->clear();
     presentedAt_ = -1;
-    lastClickAt_ = -1000000;
-    Title = "Tuvolk";
+    Title = kTitle;
+    screenWidth = kScreenWidth;
+    screenHeight = kScreenHeight;
 }
 
 Form* Application::find(std::type_index t) {
@@ -384,12 +380,7 @@ bool Application::live(const Form* f) const {
 void Application::forget(Form& f) {
     zorder_.erase(std::remove(zorder_.begin(), zorder_.end(), &f), zorder_.end());
     if (active_ == &f) active_ = nullptr;
-    if (captureForm_ == &f) {
-        captureForm_ = nullptr;
-        captureControl_ = nullptr;
-        pressTaken_ = true;  // its release belongs to no other form
-    }
-    if (lastClickForm_ == &f) { lastClickForm_ = nullptr; lastClickControl_ = nullptr; }
+    pointer_.forget(f);
     for (auto it = forms_.begin(); it != forms_.end(); ++it) {
         if (it->form.get() == &f) {
             unloaded_.push_back(std::move(it->form));
@@ -533,92 +524,105 @@ namespace {
 enum { kDown, kMove, kUp };
 }
 
+void Application::Pointer::forget(const Form& f) {
+    if (captureForm == &f) {
+        captureForm = nullptr;
+        captureControl = nullptr;
+        pressTaken = true;  // its release belongs to no other form
+    }
+    if (lastForm == &f) { lastForm = nullptr; lastControl = nullptr; }
+}
+
+bool Application::Pointer::press(Form* form, Control* ctl, int button, int x, int y, long long t, int doubleClickMs) {
+    // A second press of the same button soon after, at about the same place on the same
+    // target, is a double click. A button takes each press as a press.
+    const bool dbl = t - lastAt < doubleClickMs && lastForm == form && lastControl == ctl && lastButton == button &&
+                     std::abs(x - lastX) <= kDoubleClickSlop && std::abs(y - lastY) <= kDoubleClickSlop &&
+                     !(ctl && ctl->kind() == ControlKind::CommandButton);
+    lastAt = dbl ? kNoPress : t;  // a third press starts a new click
+    lastForm = form;
+    lastControl = ctl;
+    lastButton = button;
+    lastX = x;
+    lastY = y;
+    captureDouble = dbl;
+    return dbl;
+}
+
 void Application::routeMouse(int kind, int button, int x, int y, int shift) {
-    Form* form = nullptr;
-    Control* ctl = nullptr;
-    if (kind == kUp && pressTaken_) {
-        pressTaken_ = false;
+    if (kind == kUp && pointer_.pressTaken) {
+        pointer_.pressTaken = false;
         return;
     }
-    if (kind != kDown && captureForm_) {
-        form = captureForm_;
-        ctl = captureControl_;
+    Form* form = nullptr;
+    Control* ctl = nullptr;
+    if (kind != kDown && pointer_.captureForm) {
+        form = pointer_.captureForm;
+        ctl = pointer_.captureControl;
     } else {
         form = formAt(x, y);
         if (!form) return;
         ctl = controlAt(*form, x - form->Left, y - form->Top);
     }
     if (kind == kDown) {
-        // A press on the active form that was put behind another shown one brings it forward as
-        // an activation, with its activation step: the background's puts the world view back.
-        pressTaken_ = false;
-        if (active_ == form && frontShown() != form) active_ = nullptr;
-        activate(*form);
-        // The activation may have unloaded or hidden what was under the point.
-        if (!live(form)) {
-            pressTaken_ = true;
-            return;
-        }
-        captureForm_ = form;
-        captureControl_ = ctl;
-        if (ctl && (ctl->kind() == ControlKind::TextBox || ctl->kind() == ControlKind::CommandButton))
-            ctl->SetFocus();
-    }
-    int lx = x - form->Left, ly = y - form->Top;
-    if (ctl) { lx -= ctl->formLeft(); ly -= ctl->formTop(); }
-    const float fx = static_cast<float>(lx), fy = static_cast<float>(ly);
-
-    if (kind == kMove) {
+        mousePress(form, ctl, button, x, y, shift);
+    } else if (kind == kUp) {
+        mouseRelease(form, ctl, button, x, y, shift);
+    } else {
+        const float fx = static_cast<float>(x - form->Left - (ctl ? ctl->formLeft() : 0));
+        const float fy = static_cast<float>(y - form->Top - (ctl ? ctl->formTop() : 0));
         if (ctl) { if (ctl->MouseMove) ctl->MouseMove(button, shift, fx, fy); }
         else form->Form_MouseMove(button, shift, fx, fy);
+    }
+}
+
+void Application::mousePress(Form* form, Control* ctl, int button, int x, int y, int shift) {
+    // A press on the active form that was put behind another shown one brings it forward as
+    // an activation, with its activation step: the background's puts the world view back.
+    pointer_.pressTaken = false;
+    if (active_ == form && frontShown() != form) active_ = nullptr;
+    activate(*form);
+    // The activation may have unloaded or hidden what was under the point.
+    if (!live(form)) {
+        pointer_.pressTaken = true;
         return;
     }
-    if (kind == kDown) {
-        // The bar of a scrolling text box pages at every press, however quick.
-        if (ctl && ctl->kind() == ControlKind::TextBox && scrollBarPress(static_cast<TextBox&>(*ctl), fx, fy)) {
-            lastClickAt_ = -1000000;
-            captureForm_ = nullptr;  // the bar's press and release are the bar's alone
-            captureControl_ = nullptr;
-            pressTaken_ = true;
-            return;
-        }
-        // A second press of the same button soon after, at about the same place on the same
-        // target, is a double click: it gives DblClick in place of the press, and its release
-        // no Click. A button takes each press as a press.
-        const long long t = pressMadeAt_ >= 0 ? pressMadeAt_ : now();
-        const bool dbl = t - lastClickAt_ < backend_->doubleClickMs() && lastClickForm_ == form && lastClickControl_ == ctl &&
-                         lastClickButton_ == button && std::abs(x - lastClickX_) <= kDoubleClickSlop &&
-                         std::abs(y - lastClickY_) <= kDoubleClickSlop &&
-                         !(ctl && ctl->kind() == ControlKind::CommandButton);
-        lastClickAt_ = dbl ? -1000000 : t;  // a third press starts a new click
-        lastClickForm_ = form;
-        lastClickControl_ = ctl;
-        lastClickButton_ = button;
-        lastClickX_ = x;
-        lastClickY_ = y;
-        captureDouble_ = dbl;
-        if (dbl) {
-            if (ctl) { if (ctl->DblClick) ctl->DblClick(); }
-            else form->Form_DblClick();
-            return;
-        }
-        if (ctl) { if (ctl->MouseDown) ctl->MouseDown(button, shift, fx, fy); }
-        else form->Form_MouseDown(button, shift, fx, fy);
+    pointer_.captureForm = form;
+    pointer_.captureControl = ctl;
+    if (ctl && (ctl->kind() == ControlKind::TextBox || ctl->kind() == ControlKind::CommandButton)) ctl->SetFocus();
+    const float fx = static_cast<float>(x - form->Left - (ctl ? ctl->formLeft() : 0));
+    const float fy = static_cast<float>(y - form->Top - (ctl ? ctl->formTop() : 0));
+    // The bar of a scrolling text box pages at every press, however quick.
+    if (ctl && ctl->kind() == ControlKind::TextBox && scrollBarPress(static_cast<TextBox&>(*ctl), fx, fy)) {
+        pointer_.lastAt = Pointer::kNoPress;
+        pointer_.release();  // the bar's press and release are the bar's alone
+        pointer_.pressTaken = true;
         return;
     }
-    // Release: to the pressed target, then its click when the point is still on it.
-    captureForm_ = nullptr;
-    captureControl_ = nullptr;
-    const bool afterDouble = captureDouble_;
-    captureDouble_ = false;
-    bool stillOn;
+    // A double click gives DblClick in place of the press, and its release no Click.
+    const long long t = pointer_.pressMadeAt >= 0 ? pointer_.pressMadeAt : now();
+    if (pointer_.press(form, ctl, button, x, y, t, backend_->doubleClickMs())) {
+        if (ctl) { if (ctl->DblClick) ctl->DblClick(); }
+        else form->Form_DblClick();
+        return;
+    }
+    if (ctl) { if (ctl->MouseDown) ctl->MouseDown(button, shift, fx, fy); }
+    else form->Form_MouseDown(button, shift, fx, fy);
+}
+
+void Application::mouseRelease(Form* form, Control* ctl, int button, int x, int y, int shift) {
+    // To the pressed target, then its click when the point is still on it.
+    const bool afterDouble = pointer_.captureDouble;
+    pointer_.release();
+    const int lx = x - form->Left - (ctl ? ctl->formLeft() : 0), ly = y - form->Top - (ctl ? ctl->formTop() : 0);
+    const float fx = static_cast<float>(lx), fy = static_cast<float>(ly);
     // A handler that unloads its form ends the input there.
     if (ctl) {
-        stillOn = lx >= 0 && ly >= 0 && lx < ctl->Width && ly < ctl->Height && !afterDouble;
+        const bool stillOn = lx >= 0 && ly >= 0 && lx < ctl->Width && ly < ctl->Height && !afterDouble;
         if (ctl->MouseUp) ctl->MouseUp(button, shift, fx, fy);
         if (stillOn && live(form) && ctl->Click) ctl->Click();
     } else {
-        stillOn = lx >= 0 && ly >= 0 && lx < form->Width && ly < form->Height && !afterDouble;
+        const bool stillOn = lx >= 0 && ly >= 0 && lx < form->Width && ly < form->Height && !afterDouble;
         form->Form_MouseUp(button, shift, fx, fy);
         if (stillOn && live(form)) form->Form_Click();
     }

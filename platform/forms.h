@@ -323,14 +323,17 @@ public:
     static Application& instance();
 
     // Tests and programs start from here: drops every form (no events), timers and records,
-    // and installs a backend (the host window, forms_sdl.h); without one, the headless test
-    // clock (forms_test_backend.h).
+    // gives every field its first value (the title and the screen's size too, so a program
+    // that wants another sets it after), and installs a backend (the host window,
+    // forms_sdl.h); without one, the headless test clock (forms_test_backend.h).
     void reset();
     void reset(std::unique_ptr<Backend> backend);
 
-    std::string Title = "Tuvolk";
-    int screenWidth = 800 * TwipsPerPixel;   // twips
-    int screenHeight = 600 * TwipsPerPixel;  // twips
+    static constexpr const char* kTitle = "Tuvolk";
+    static constexpr int kScreenWidth = 800 * TwipsPerPixel, kScreenHeight = 600 * TwipsPerPixel;
+    std::string Title = kTitle;
+    int screenWidth = kScreenWidth;    // twips
+    int screenHeight = kScreenHeight;  // twips
 
     // Forms: one instance each, created and loaded on first touch.
     template <class F>
@@ -448,17 +451,35 @@ private:
     Form* active_ = nullptr;
     std::unique_ptr<Backend> backend_;
     std::unique_ptr<MsgBoxInfo> openBox_;
-    // Mouse capture: the target of the press until the release.
-    Form* captureForm_ = nullptr;
-    Control* captureControl_ = nullptr;
-    bool captureDouble_ = false;  // the press was a double click's second: no Click at release
-    bool pressTaken_ = false;     // the press's form went, or its scroll bar took it: no release
-    long long pressMadeAt_ = -1;  // when the press being handled was made (-1: now)
     bool live(const Form* f) const;  // still loaded, this very instance
-    Control* lastClickControl_ = nullptr;
-    Form* lastClickForm_ = nullptr;
-    long long lastClickAt_ = -1000000;
-    int lastClickButton_ = 0, lastClickX_ = 0, lastClickY_ = 0;
+
+    // The pointer, one value: the press being handled and the target it holds until its
+    // release, and the last press, which the next may make a double click.
+    struct Pointer {
+        static constexpr long long kNoPress = -1000000;
+        // The target of the press until the release.
+        Form* captureForm = nullptr;
+        Control* captureControl = nullptr;
+        bool captureDouble = false;  // the press was a double click's second: no Click at release
+        bool pressTaken = false;     // the press's form went, or its scroll bar took it: no release
+        long long pressMadeAt = -1;  // when the press being handled was made (-1: now)
+        // The last press, for the double click.
+        Form* lastForm = nullptr;
+        Control* lastControl = nullptr;
+        long long lastAt = kNoPress;
+        int lastButton = 0, lastX = 0, lastY = 0;
+
+        // A form that goes takes its press and its last click with it.
+        void forget(const Form& f);
+        // Notes a press made at t; true when it is a double click's second (it then starts no
+        // third).
+        bool press(Form* form, Control* ctl, int button, int x, int y, long long t, int doubleClickMs);
+        // The press's target, given up at its release or when something else took the press.
+        void release() { captureForm = nullptr; captureControl = nullptr; captureDouble = false; }
+    };
+    Pointer pointer_;
+    void mousePress(Form* form, Control* ctl, int button, int x, int y, int shift);
+    void mouseRelease(Form* form, Control* ctl, int button, int x, int y, int shift);
     int dispatchDepth_ = 0;
     bool needsRedraw_ = true;
     std::unique_ptr<ScreenState> shown_;    // as last presented

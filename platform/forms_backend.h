@@ -70,9 +70,9 @@ struct BackendAccess {
     // A press the player made at ms on the application clock, handled perhaps later: its double
     // click is timed by when it was made.
     static void mouseDownAt(Application& app, long long ms, int button, int x, int y, int shift) {
-        app.pressMadeAt_ = ms;
+        app.pointer_.pressMadeAt = ms;
         app.mouseDown(button, x, y, shift);
-        app.pressMadeAt_ = -1;
+        app.pointer_.pressMadeAt = -1;
     }
     // Every loaded form, in creation order.
     static std::vector<Form*> loadedForms(const Application& app) {

@@ -14,6 +14,7 @@ namespace forms {
 namespace {
 
 constexpr std::size_t kTextCacheLimit = 512;
+constexpr std::size_t kKeptPictures = 8;  // textures of pictures no longer shown, kept for a return
 constexpr std::uint32_t kFaceGrey = 0xC0C0C0, kShadow = 0x808080, kWhite = 0xFFFFFF, kBlack = 0x000000;
 constexpr std::uint32_t kNavy = 0x000080;
 
@@ -25,10 +26,14 @@ int px(int twips) {
 struct Texture {
     SDL_Texture* tex = nullptr;
     int w = 0, h = 0;
+    bool opaque = false;  // every pixel covers what is beneath
 };
 
-// Textures belong to one renderer: pictures by their object (an entry dies with its picture),
-// texts by font, text and colour, least recently used first out.
+// Textures belong to one renderer. Pictures by their pixels: handles loaded from one file share
+// one surface, so a view entered again finds the texture of its last visit. An entry holds a
+// reference to its surface, so the address names those pixels alone while it lives. Besides
+// the pictures of the last frame, the textures of the kKeptPictures drawn most recently are
+// kept, older ones freed. Texts by font, text and colour, least recently used first out.
 class RenderCache {
 public:
     explicit RenderCache(SDL_Renderer* r) : r_(r) {}
@@ -37,38 +42,55 @@ public:
     RenderCache& operator=(const RenderCache&) = delete;
 
     void clear() {
-        for (auto& [p, e] : pics_) destroy(e.t);
+        for (auto& [s, e] : pics_) drop(e);
         pics_.clear();
         for (auto& [k, t] : lru_) destroy(t);
         lru_.clear();
         texts_.clear();
     }
 
+    // A new frame begins: of the pictures the last frame did not draw, the textures of those
+    // drawn longest ago beyond the kept ones are freed.
     void sweep() {
-        for (auto it = pics_.begin(); it != pics_.end();) {
-            if (it->second.owner.expired()) {
-                destroy(it->second.t);
-                it = pics_.erase(it);
-            } else {
-                ++it;
-            }
+        ++frame_;
+        std::vector<std::pair<std::uint64_t, const SDL_Surface*>> old;
+        for (const auto& [s, e] : pics_)
+            if (e.usedAt + 1 < frame_) old.emplace_back(e.usedAt, s);
+        if (old.size() <= kKeptPictures) return;
+        std::sort(old.begin(), old.end());
+        for (std::size_t i = 0; i + kKeptPictures < old.size(); ++i) {
+            auto it = pics_.find(old[i].second);
+            drop(it->second);
+            pics_.erase(it);
         }
     }
 
     Texture picture(const PicturePtr& pic) {
-        if (!pic || !pic->surface()) return {};
-        auto it = pics_.find(pic.get());
-        // A dead picture's address may have been reused by a new one.
-        if (it != pics_.end() && !it->second.owner.expired()) return it->second.t;
+        SDL_Surface* s = pic ? pic->surface() : nullptr;
+        if (!s) return {};
+        auto it = pics_.find(s);
         if (it != pics_.end()) {
-            destroy(it->second.t);
-            pics_.erase(it);
+            it->second.usedAt = frame_;
+            return it->second.t;
         }
-        Texture t{SDL_CreateTextureFromSurface(r_, pic->surface()), pic->width(), pic->height()};
+        // Every picture has an alpha channel; a photograph's is opaque throughout, and copied
+        // without blending, in the window's own format (the same bytes, the alpha byte unread),
+        // it draws several times faster in software.
+        Texture t{nullptr, s->w, s->h, opaque(s)};
+        if (t.opaque && s->format->format == SDL_PIXELFORMAT_ARGB8888 && takes(SDL_PIXELFORMAT_RGB888)) {
+            t.tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, s->w, s->h);
+            if (t.tex && SDL_UpdateTexture(t.tex, nullptr, s->pixels, s->pitch) != 0) destroy(t);
+        }
+        if (!t.tex) t.tex = SDL_CreateTextureFromSurface(r_, s);
         if (!t.tex) return {};
-        pics_.emplace(pic.get(), PicEntry{pic, t});
+        if (t.opaque) SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_NONE);
+        ++uploads_;
+        ++s->refcount;
+        pics_.emplace(s, PicEntry{s, t, frame_});
         return t;
     }
+
+    RenderCacheCounts counts() const { return {uploads_, pics_.size()}; }
 
     Texture text(const FontSpec& font, std::string_view s, std::uint32_t rgb) {
         if (s.empty()) return {};
@@ -97,15 +119,41 @@ public:
 private:
     using TextKey = std::tuple<std::string, double, bool, bool, std::string, std::uint32_t>;
     struct PicEntry {
-        std::weak_ptr<const platform::Picture> owner;
+        SDL_Surface* surface;  // a reference of our own
         Texture t;
+        std::uint64_t usedAt;  // the frame that last drew it
     };
     static void destroy(Texture& t) {
         if (t.tex) SDL_DestroyTexture(t.tex);
         t.tex = nullptr;
     }
+    bool takes(Uint32 format) const {
+        SDL_RendererInfo info{};
+        if (SDL_GetRendererInfo(r_, &info) != 0) return false;
+        for (Uint32 i = 0; i < info.num_texture_formats; ++i)
+            if (info.texture_formats[i] == format) return true;
+        return false;
+    }
+    static bool opaque(SDL_Surface* s) {
+        const Uint32 a = s->format->Amask;
+        if (a == 0) return true;
+        if (s->format->BytesPerPixel != 4 || SDL_LockSurface(s) != 0) return false;
+        bool all = true;
+        for (int y = 0; all && y < s->h; ++y) {
+            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+            for (int x = 0; x < s->w; ++x) all &= (row[x] & a) == a;
+        }
+        SDL_UnlockSurface(s);
+        return all;
+    }
+    static void drop(PicEntry& e) {
+        destroy(e.t);
+        SDL_FreeSurface(e.surface);
+    }
     SDL_Renderer* r_;
-    std::unordered_map<const platform::Picture*, PicEntry> pics_;
+    std::unordered_map<const SDL_Surface*, PicEntry> pics_;
+    std::uint64_t frame_ = 0;
+    std::size_t uploads_ = 0;
     std::list<std::pair<TextKey, Texture>> lru_;
     std::map<TextKey, std::list<std::pair<TextKey, Texture>>::iterator> texts_;
 };
@@ -190,6 +238,12 @@ public:
             const int half = static_cast<int>(std::sqrt(static_cast<double>(radius * radius - dy * dy)));
             SDL_RenderDrawLine(r_, cx - half, cy + dy, cx + half, cy + dy);
         }
+    }
+
+    // True when the picture, drawn unscaled at the rectangle's top left, hides all of it.
+    bool covers(const PicturePtr& pic, const SDL_Rect& r) {
+        const Texture t = cache_.picture(pic);
+        return t.tex && t.opaque && t.w >= r.w && t.h >= r.h;
     }
 
     void picture(const PicturePtr& pic, int x, int y, const SDL_Rect* stretchTo = nullptr) {
@@ -442,7 +496,7 @@ void drawChildren(Painter& p, const FormView& v, const Control* container, const
 void drawForm(Painter& p, const Application& app, const Form& f) {
     const SDL_Rect r{px(f.Left), px(f.Top), px(f.Left + f.Width) - px(f.Left), px(f.Top + f.Height) - px(f.Top)};
     if (!p.clip(r)) return;
-    p.fill(r, toRgb(f.BackColor));
+    if (!p.covers(f.Picture, r)) p.fill(r, toRgb(f.BackColor));
     p.picture(f.Picture, r.x, r.y);
     drawChildren(p, FormView{f, app, f.Left, f.Top}, nullptr, r);
 }
@@ -588,14 +642,30 @@ int msgBoxButtonAt(const MsgBoxLayout& layout, int x, int y) {
 
 void dropRenderCache(SDL_Renderer* renderer) { caches().erase(renderer); }
 
+RenderCacheCounts renderCacheCounts(SDL_Renderer* renderer) {
+    auto it = caches().find(renderer);
+    return it == caches().end() ? RenderCacheCounts{} : it->second->counts();
+}
+
 void render(const Application& app, SDL_Renderer* renderer) {
     RenderCache& cache = cacheFor(renderer);
     cache.sweep();
     Painter p(renderer, cache);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     SDL_RenderSetClipRect(renderer, nullptr);
+    // Black where no form is, and in the bars beside a window scaled to another shape; a form
+    // that fills an unscaled screen leaves nothing of it to see.
+    const int w = px(app.screenWidth), h = px(app.screenHeight);
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(renderer, &outW, &outH);
+    const auto fillsScreen = [&](const Form* f) {
+        return f->Visible && px(f->Left) <= 0 && px(f->Top) <= 0 && px(f->Left + f->Width) >= w &&
+               px(f->Top + f->Height) >= h;
+    };
+    const bool covered =
+        outW == w && outH == h && std::any_of(app.zOrder().begin(), app.zOrder().end(), fillsScreen);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
+    if (!covered) SDL_RenderClear(renderer);
     for (const Form* f : app.zOrder())
         if (f->Visible) drawForm(p, app, *f);
     if (const MsgBoxInfo* box = BackendAccess::openMsgBox(app))

@@ -2,6 +2,7 @@
 // Drawing the screen of the forms layer: software renders for tests and screenshots, the
 // message box's layout (shared by the drawing and the window's hit testing), and the per-
 // renderer caches of textures.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -48,5 +49,11 @@ FontSpec msgBoxFont();
 // Textures made for a renderer live until this is called (before SDL_DestroyRenderer), or
 // until the renderer has lost them (SDL_RENDER_TARGETS_RESET / DEVICE_RESET).
 void dropRenderCache(SDL_Renderer* renderer);
+// What a renderer's cache has done: picture textures made since it began, and those it holds.
+struct RenderCacheCounts {
+    std::size_t pictureUploads = 0;
+    std::size_t pictureTextures = 0;
+};
+RenderCacheCounts renderCacheCounts(SDL_Renderer* renderer);
 
 }  // namespace forms

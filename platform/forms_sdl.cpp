@@ -2,6 +2,7 @@
 
 #include "display_lost.h"
 #include "forms_render.h"
+#include "render_device.h"
 #include "video_start.h"
 
 #include <SDL.h>
@@ -124,10 +125,7 @@ public:
         }
         // Vsync off: presenting must not block the one thread that also runs the timers.
         SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
-        const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-        const bool software = driver && SDL_strcasecmp(driver, "software") == 0;
-        renderer_ = SDL_CreateRenderer(window_, -1, software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED);
-        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        renderer_ = platform::CreateWindowRenderer(window_, SDL_RENDERER_ACCELERATED);
         if (!renderer_) {
             std::string why = SDL_GetError();
             SDL_DestroyWindow(window_);

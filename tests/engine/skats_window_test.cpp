@@ -137,7 +137,7 @@ TEST_F(SkatsWindow, NamedSaveReplacesAFileOfThatName) {
 }
 
 TEST_F(SkatsWindow, AnInvalidSaveNameIsRefusedAndThePanelStaysOpen) {
-    const char* names[] = {"..", "../ara", "mape/speele", "mape\\speele", "a\x01" "b", "a\tb"};
+    const char* names[] = {"..", "../ara", "mape/speele", "mape\\speele", "a\001b", "a\tb"};
     SKATS& s = startGame();
     for (const char* name : names) {
         SCOPED_TRACE(name);

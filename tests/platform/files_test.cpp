@@ -492,7 +492,13 @@ TEST(Files, RenameListOnlyOfThisProgramsOwnRenames) {
         {"a picture by its name", plain("s.bmp", ""), false},
         {"a sound by its name", plain("kl.wav", "RIFF"), false},
         {"a batch file by its name", plain("stopsnd.bat", ""), false},
-        {"a file outside", plain("../" + std::string("%OUT%") + "/victim", ""), false},
+        {"a file outside, its new file beside it",
+         [&](const fs::path&, const fs::path& outside) {
+             writeFile(outside / newFile("victim", owner, 7), ini);
+             const std::string path = "../" + outside.filename().string() + "/victim";
+             return std::pair{path, path};
+         },
+         false},
         {"through a folder link that leads outside",
          [&](const fs::path& dir, const fs::path& outside) {
              fs::create_directory_symlink(outside, dir / "out");
@@ -535,8 +541,7 @@ TEST(Files, RenameListOnlyOfThisProgramsOwnRenames) {
         writeFile(dir / "labs.dat", "[a]\r\nk=old\r\n");
         writeFile(dir / newFile("labs.dat", owner, 6), ini);
         auto [path, replaced] = c.make(dir, outside.path());
-        const std::string out = "%OUT%";
-        if (const auto at = path.find(out); at != std::string::npos) path.replace(at, out.size(), outside.path().filename().string());
+        const std::set<std::string> outsideBefore = namesIn(outside.path());
         const std::map<std::string, std::string> before = [&] {
             std::map<std::string, std::string> files;
             for (const auto& e : fs::recursive_directory_iterator(dir))
@@ -548,7 +553,7 @@ TEST(Files, RenameListOnlyOfThisProgramsOwnRenames) {
 
         platform::removeStaleTemporaries(dir);
         EXPECT_EQ(readFile(outside.path() / "victim"), "safe") << c.what;
-        EXPECT_EQ(namesIn(outside.path()), std::set<std::string>{"victim"}) << c.what;
+        EXPECT_EQ(namesIn(outside.path()), outsideBefore) << c.what;
         EXPECT_EQ(readFile(dir / "labs.dat"), c.done ? ini : "[a]\r\nk=old\r\n") << c.what;
         for (const auto& [name, content] : before) {
             const bool changed = c.done && (name == "labs.dat" || name == replaced);

@@ -302,7 +302,9 @@ TEST_F(RedrawTest, EveryDrawnPropertyOfEveryKindDrawsOnceAlone) {
         {"button", [](Scene& s) -> Control& { return s.ok; }},
         {"frame", [](Scene& s) -> Control& { return s.panel; }},
     };
-    for (const auto& [kind, of] : kinds) {
+    for (const auto& entry : kinds) {
+        const std::string& kind = entry.first;
+        const auto& of = entry.second;  // not a structured binding: clang 14 lets no lambda capture one
         cases.push_back({kind + ": moved", [of](Scene& s) { of(s).Left += 150; }});
         cases.push_back({kind + ": lower", [of](Scene& s) { of(s).Top += 150; }});
         cases.push_back({kind + ": wider", [of](Scene& s) { of(s).Width += 300; }});

@@ -236,6 +236,105 @@ TEST_F(RenderTest, PictureTexturesFollowThePictureObject) {
     SDL_FreeSurface(target);
 }
 
+// A picture shown again, through a new handle to the same pixels (as every load of one file
+// gives), reuses its texture while it is among the last pictures shown; the textures kept for
+// pictures no longer shown are bounded.
+TEST_F(RenderTest, APictureShownAgainKeepsItsTexture) {
+    Scene& sc = scene();
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
+    auto handle = [](SDL_Surface* pixels) {  // a new handle sharing the pixels, as the loader gives
+        ++pixels->refcount;
+        return std::make_shared<const platform::Picture>(pixels);
+    };
+    auto show = [&](const PicturePtr& pic) {
+        sc.pic.Picture = pic;
+        render(Application::instance(), r);
+        SDL_RenderFlush(r);
+        return pixel(target, 41, 61);
+    };
+    std::vector<SDL_Surface*> views;
+    for (std::uint32_t k = 0; k < 12; ++k) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_FillRect(s, nullptr, 0xFF000000 | (k * 0x100F01));
+        views.push_back(s);
+    }
+    struct Case { const char* what; std::vector<int> shown; std::size_t uploads; };
+    const Case cases[] = {
+        {"a view and back", {0, 1, 0, 1, 0}, 2},
+        {"back after seven others", {0, 1, 2, 3, 4, 5, 6, 7, 0}, 8},
+        {"back after eleven others: made again", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 0}, 13},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dropRenderCache(r);
+        for (int v : c.shown) EXPECT_EQ(show(handle(views[static_cast<std::size_t>(v)])), v * 0x100F01u);
+        EXPECT_EQ(renderCacheCounts(r).pictureUploads, c.uploads);
+        EXPECT_LE(renderCacheCounts(r).pictureTextures, 10u) << "this frame's picture, the last one's and eight kept";
+    }
+    sc.pic.Picture = nullptr;
+    dropRenderCache(r);
+    for (SDL_Surface* s : views) SDL_FreeSurface(s);
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(target);
+}
+
+// A picture's see-through pixels (a colour key becomes alpha) show the form beneath, however
+// opaque the rest of it is; an opaque picture shows itself.
+TEST_F(RenderTest, SeeThroughPixelsShowWhatIsBeneath) {
+    struct Case { const char* what; std::uint32_t corner, rest; std::uint32_t wantCorner, wantRest; };
+    const Case cases[] = {
+        {"opaque", 0xFF0000FF, 0xFFFF0000, 0x0000FF, 0xFF0000},
+        {"one pixel see-through", 0x000000FF, 0xFFFF0000, 0x808080, 0xFF0000},
+        {"all see-through", 0x00000000, 0x00FF0000, 0x808080, 0x808080},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scene& sc = scene();
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_FillRect(s, nullptr, c.rest);
+        SDL_Rect corner{0, 0, 1, 1};
+        SDL_FillRect(s, &corner, c.corner);
+        sc.pic.Picture = std::make_shared<const platform::Picture>(s);
+        auto shot = screen();
+        EXPECT_EQ(pixel(shot.get(), 40, 60), c.wantCorner);
+        EXPECT_EQ(pixel(shot.get(), 44, 64), c.wantRest);
+    }
+}
+
+// A form's picture is drawn over its back colour, and a form over the whole screen hides what
+// the frame before showed: frames drawn one after another on one renderer.
+struct Backdrop : Form {
+    Backdrop() : Form("Backdrop") { Width = 640 * T; Height = 480 * T; }
+};
+
+TEST_F(RenderTest, AFormOverTheScreenLeavesNothingOfTheFrameBefore) {
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
+    struct Case { const char* what; std::uint32_t back; int picW, picH; std::uint32_t picArgb; std::uint32_t inPic, beyond; };
+    const Case cases[] = {
+        {"an opaque picture over all of it", 0x00FF00, 640, 480, 0xFFFF0000, 0xFF0000, 0xFF0000},
+        {"an opaque picture over a part", 0xFF0000, 100, 100, 0xFF00FF00, 0x00FF00, 0x0000FF},  // &HBBGGRR
+        {"a see-through picture over all of it", 0xFF00FF, 640, 480, 0x00FFFFFF, 0xFF00FF, 0xFF00FF},
+        {"no picture", 0x00FFFF, 0, 0, 0, 0xFFFF00, 0xFFFF00},
+    };
+    SDL_FillRect(target, nullptr, 0x123456);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Backdrop& b = the<Backdrop>();
+        b.Show();
+        b.BackColor = c.back;
+        b.Picture = c.picW ? plain(c.picW, c.picH, c.picArgb) : nullptr;
+        render(Application::instance(), r);
+        SDL_RenderFlush(r);
+        EXPECT_EQ(pixel(target, 10, 10), c.inPic);
+        EXPECT_EQ(pixel(target, 600, 400), c.beyond);
+    }
+    dropRenderCache(r);
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(target);
+}
+
 // A backend whose message box takes a picture of the screen and answers the first button.
 struct SnapBackend : TestBackend {
     SurfacePtr shot{nullptr, &SDL_FreeSurface};
@@ -249,6 +348,8 @@ TEST_F(RenderTest, MessageBoxDrawsOverTheScreen) {
     auto backend = std::make_unique<SnapBackend>();
     SnapBackend* snap = backend.get();
     Application::instance().reset(std::move(backend));
+    Application::instance().screenWidth = 640 * T;  // a reset gives the default screen
+    Application::instance().screenHeight = 480 * T;
     scene();
     const MsgBoxInfo info{"Fails nav atrasts.", vbOKOnly | vbExclamation, "Tuvolk"};
     EXPECT_EQ(Application::instance().MsgBox(info.prompt, info.buttons, info.title), vbOK);

@@ -555,6 +555,30 @@ TEST_F(FormsTest, TheFocusPassesOnWhenTheFocusedControlGoes) {
     EXPECT_EQ(p.keys, (std::vector<int>{'s'}));
 }
 
+// A reset leaves nothing of the test before: the screen, the title, a press still held and the
+// last click are as in a fresh process.
+TEST_F(FormsTest, ResetLeavesNothingOfTheTestBefore) {
+    const std::string title = app.Title;
+    const int width = app.screenWidth, height = app.screenHeight;
+    Clicks& before = the<Clicks>();
+    before.Show();
+    app.click(vbLeftButton, 500, 500);
+    app.mouseDown(vbLeftButton, 500, 500);  // the double click's press, never released
+    app.Title = "other";
+    app.screenWidth = 640 * TwipsPerPixel;
+    app.screenHeight = 480 * TwipsPerPixel;
+
+    app.reset();
+    EXPECT_EQ(app.Title, title);
+    EXPECT_EQ(app.screenWidth, width);
+    EXPECT_EQ(app.screenHeight, height);
+    Clicks& after = the<Clicks>();
+    after.Show();
+    app.mouseUp(vbLeftButton, 500, 500);  // the held press went with its form: a plain release here
+    app.click(vbLeftButton, 500, 500);    // a first click, no double click's second
+    EXPECT_EQ(after.got, (std::vector<std::string>{"line.up", "line.click", "line.down", "line.up", "line.click"}));
+}
+
 TEST_F(FormsTest, ReadingALoadedFormNeverCreatesIt) {
     EXPECT_EQ(loaded<First>(), nullptr);
     EXPECT_FALSE(app.isLoaded<First>());

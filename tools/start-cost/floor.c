@@ -1,11 +1,23 @@
 // The floor of tools/start-cost.sh: a window of the game's size that draws one picture with the
-// game's renderer flags (vsync off; software when SDL_RENDER_DRIVER says so, else accelerated
-// falling back to software) and presents it once.
+// game's choice of renderer (vsync off; software when SDL_RENDER_DRIVER says so, and under X
+// when there is no render device, its frame then put to the window without GL; else
+// accelerated falling back to software) and presents it once.
 // Usage: start-cost-floor <picture> [width height]
 #include <SDL.h>
 #include <SDL_image.h>
+#include <dirent.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
+
+static int renderDevicePresent(void) {
+    DIR* d = opendir("/dev/dri");
+    if (!d) return 0;
+    int found = 0;
+    for (struct dirent* e; !found && (e = readdir(d));) found = strncmp(e->d_name, "renderD", 7) == 0;
+    closedir(d);
+    return found;
+}
 
 int main(int argc, char** argv) {
     if (argc < 2) {
@@ -19,7 +31,10 @@ int main(int argc, char** argv) {
     if (!window) return 1;
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
     const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-    const int software = driver && SDL_strcasecmp(driver, "software") == 0;
+    const char* video = SDL_GetCurrentVideoDriver();
+    const int x11 = video && strcmp(video, "x11") == 0;
+    if (x11) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    const int software = (driver && SDL_strcasecmp(driver, "software") == 0) || (x11 && !renderDevicePresent());
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer) return 1;
