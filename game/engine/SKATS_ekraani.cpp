@@ -1,5 +1,6 @@
 // Where the world view opens the container, market and fight screens. Each screen lies where
 // the world view stands, over the view's picture, with copies of the bag's hands.
+#include "FONS.h"
 #include "KARS.h"
 #include "Kaste.h"
 #include "SKATS.h"
@@ -9,7 +10,25 @@
 
 namespace {
 
+// With the world view in front and the bag shut, the kept hands are the ones in play: every
+// change of the hands reaches them (the bag passes its hands on when it is left and at each
+// turn of a fight, a screen's Back writes both copies), and a script's [KROKA] or [LROKA]
+// writes them alone. The bag's working copy takes them, as the bag's own opening does, before a
+// screen copies the bag's hands; else what a script took would come back at the screen's Back.
+// An open bag holds its own hands, and over a fight the fight's copies are in play: both stay.
+void bagTakesTheKeptHands() {
+    const FONS* fons = forms::loaded<FONS>();
+    if (!fons || SKATS::screenWithHandsOpen()) return;
+    soma& bag = forms::the<soma>();
+    if (bag.Visible) return;
+    // An empty kept hand is an empty hand to the bag, as its load makes it.
+    const auto working = [](const std::string& kept) { return kept.empty() ? std::string("nekas") : kept; };
+    bag.rokaKreisah.Caption = working(fons->rokaKreisah.Caption);
+    bag.rokaLabah.Caption = working(fons->rokaLabah.Caption);
+}
+
 void copyHands(SlotScreen& screen) {
+    bagTakesTheKeptHands();
     soma& bag = forms::the<soma>();
     // The bag loads its hands' pictures only when it is shown: after a start, before the bag has
     // been opened, they are not there yet.
@@ -78,6 +97,7 @@ void SKATS::openMarket(const std::string& kas) {
 // decides the first turn at once; a script's starts with the opponent's turn and no timer.
 void SKATS::openFight(bool fromField) {
     leaveSlotScreens();
+    bagTakesTheKeptHands();
     KARS& f = forms::the<KARS>();
     if (fromField) f.KURAM();
     f.Left = Left;

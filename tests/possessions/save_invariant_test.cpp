@@ -46,13 +46,22 @@ protected:
             writePicture(std::string("att/") + item + ".bmp", width++);
         }
         // Two views, each with a passage to the other low on the left, clear of every screen's
-        // controls there.
+        // controls there; along the top, fields whose scripts sell the left hand's item and take
+        // it for a flag, a field of the chest "lade", and one whose script opens the market.
         const auto view = [](const std::string& name, const std::string& other) {
-            return "[" + name + "]\nbilde=att\\sakums.bmp\ndaudzums=0\nlauk_sk=1\nXg 1=300\nYg 1=6900\n"
+            return "[" + name + "]\nbilde=att\\sakums.bmp\ndaudzums=0\nlauk_sk=5\nXg 1=300\nYg 1=6900\n"
                    "Xp 1=1500\nYp 1=7500\nPalama 1=taka\nSuga 1=paareja\npaareja 1=" + other +
-                   "\npaarejas_atsleega 1=nekas\n";
+                   "\npaarejas_atsleega 1=nekas\n"
+                   "Xg 2=0\nYg 2=0\nXp 2=999\nYp 2=999\nPalama 2=pard\nSuga 2=cits\nparduzdevumu_sk=1\n"
+                   "pardkom0=[KROKA]=nekas\npardkom1=[AG]=[AG]+7\n"
+                   "Xg 3=1000\nYg 3=0\nXp 3=1999\nYp 3=999\nPalama 3=nem\nSuga 3=cits\nnemuzdevumu_sk=1\n"
+                   "nemkom0=[KROKA]=nekas\nnemkom1=[nemts]=1\n"
+                   "Xg 4=2000\nYg 4=0\nXp 4=2999\nYp 4=999\nPalama 4=lade\nSuga 4=kaste\n"
+                   "lade::kastes_vaards=lade\n"
+                   "Xg 5=3000\nYg 5=0\nXp 5=3999\nYp 5=999\nPalama 5=tirg\nSuga 5=cits\ntirguzdevumu_sk=0\n"
+                   "tirgkom0=tirgus(tirgotajs)\n";
         };
-        mainData = view("sakums", "otrs") + view("otrs", "sakums");
+        mainData = "[maini]\nmaini=mainigie\n" + view("sakums", "otrs") + view("otrs", "sakums");
         write("galv.dat", mainData);
         write("prieks.dat", items);
         write("spele.sag",
@@ -233,6 +242,52 @@ public:
         press(k.uzSOMU);
         ASSERT_TRUE(bag().Visible);
     }
+    // A field along the top of the world view, clicked with the left button (the left hand acts).
+    void field(int k) {
+        SKATS& view = the<SKATS>();
+        ASSERT_EQ(frontForm(), &view) << "the world view takes the field's click";
+        forms::testBackend().doubleClickTime = 0;
+        app.click(L, view.Left + (k - 2) * 1000 + 500, view.Top + 500);
+    }
+    // The field's script empties the kept left hand: what it held is sold for 7 or taken away.
+    void scriptTakesTheLeftHand(int k, double price) {
+        const std::string held = the<FONS>().rokaKreisah.Caption;
+        ASSERT_TRUE(isItem(held)) << "the left hand holds an item to take";
+        field(k);
+        ASSERT_EQ(the<FONS>().rokaKreisah.Caption, "nekas");
+        if (--expected[held] == 0) expected.erase(held);
+        money += price;
+    }
+    void fieldSells() { scriptTakesTheLeftHand(2, 7); }
+    void fieldTakes() { scriptTakesTheLeftHand(3, 0); }
+    void fieldChest() {
+        field(4);
+        Kaste* k = forms::loaded<Kaste>();
+        ASSERT_TRUE(k && k->Visible);
+        EXPECT_EQ(k->Kas.Caption, "lade");
+    }
+    void fieldMarket() {
+        field(5);
+        Tirgus* t = forms::loaded<Tirgus>();
+        ASSERT_TRUE(t && t->Visible);
+    }
+    void scriptFight() {
+        runScript("kars(vilks)");
+        KARS* k = forms::loaded<KARS>();
+        ASSERT_TRUE(k && k->Visible);
+        EXPECT_EQ(frontForm(), k);
+    }
+    // Fled on the player's turn, the opponent's turns played out first, until a flight succeeds.
+    void flee() {
+        for (int i = 0; i < 60 && forms::loaded<KARS>(); ++i) {
+            KARS& k = the<KARS>();
+            if (bag().Visible) leaveBag();
+            else if (!k.playerTurn && k.sitvins.Enabled) forms::testBackend().advance(1000);
+            else if (!k.playerTurn) press(k.Bilde);
+            else press(k.uzSKATU);
+        }
+        ASSERT_EQ(forms::loaded<KARS>(), nullptr) << "the flight succeeds";
+    }
     void closeWindow() {
         app.requestClose();
         ASSERT_TRUE(app.ended());
@@ -291,13 +346,13 @@ public:
         }
     }
     // Killed: nothing more runs, the next start has only what is on the disk. Each item is there
-    // once; an item thrown away may come back whole when its throw had not reached the disk.
+    // once, and an item thrown away stays gone: its throw went to the disk with it.
     void kill() {
         const Items onDisk = saved();
         for (const auto& [id, n] : onDisk) {
             EXPECT_EQ(n, 1) << id << " on the disk after a kill";
             if (!expected.count(id)) {
-                EXPECT_TRUE(thrown.count(id)) << id << " came from nowhere";
+                ADD_FAILURE() << id << (thrown.count(id) ? " thrown away, back after a kill" : " came from nowhere");
             }
         }
         for (const auto& [id, n] : expected) EXPECT_TRUE(onDisk.count(id)) << id << " lost by a kill";
@@ -360,6 +415,12 @@ const std::map<std::string, std::function<void(SaveInvariant&)>>& steps() {
         {"sellAskL", [](SaveInvariant& t) { t.sellQuote(L); }},
         {"scriptChest", [](SaveInvariant& t) { t.scriptChest(); }},
         {"scriptMarket", [](SaveInvariant& t) { t.scriptMarket(); }},
+        {"scriptFight", [](SaveInvariant& t) { t.scriptFight(); }},
+        {"flee", [](SaveInvariant& t) { t.flee(); }},
+        {"fieldSells", [](SaveInvariant& t) { t.fieldSells(); }},
+        {"fieldTakes", [](SaveInvariant& t) { t.fieldTakes(); }},
+        {"fieldChest", [](SaveInvariant& t) { t.fieldChest(); }},
+        {"fieldMarket", [](SaveInvariant& t) { t.fieldMarket(); }},
     };
     return table;
 }
@@ -430,7 +491,22 @@ INSTANTIATE_TEST_SUITE_P(
                   "throwR", "kill"}},
         Sequence{"bag_left_by_the_background_then_kills",
                  {"bag", "drawer1L", "leftLabel", "walk", "s", "drawer2R", "strip", "walk", "kill", "bag", "throwL",
-                  "kill"}}),
+                  "kill"}},
+        // A script empties a kept hand; a screen opened next works on copies of the hands as
+        // they are now, and its Back or the flight gives nothing back.
+        Sequence{"field_sells_then_the_chest_field", {"fieldSells", "fieldChest", "slot2L", "back", "close"}},
+        Sequence{"field_sells_then_a_scripts_chest", {"fieldSells", "scriptChest", "back", "bag", "space", "kill"}},
+        Sequence{"field_sells_then_the_markets_field", {"fieldSells", "fieldMarket", "back", "kill"}},
+        Sequence{"field_sells_then_a_scripts_market_and_a_deal",
+                 {"fieldSells", "scriptMarket", "slot1L", "yes", "back", "close"}},
+        Sequence{"field_sells_then_a_fight_and_the_flight", {"fieldSells", "fight", "flee", "chest", "back", "kill"}},
+        Sequence{"field_sells_then_a_scripts_fight_and_the_bag",
+                 {"fieldSells", "scriptFight", "fightBag", "drawer1L", "flee", "kill"}},
+        Sequence{"field_takes_then_a_fight_with_a_throw_and_the_flight",
+                 {"fieldTakes", "fight", "fightBag", "throwR", "flee", "fieldChest", "back", "close"}},
+        Sequence{"field_takes_then_the_chest_field_over_a_kill",
+                 {"fieldTakes", "kill", "fieldChest", "slot1L", "back", "walk", "fieldSells", "fieldMarket", "back",
+                  "close"}}),
     cases::byName);
 
 // ---------------------------------------------------------------- in front until Back
