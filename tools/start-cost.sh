@@ -1,8 +1,8 @@
 #!/bin/bash
 # Start-up of the game against its floor: the time from starting the program to its first
 # drawn frame, for the game on a fresh copy of the demo world and for a minimal SDL program
-# that opens a window of the same size and draws one picture (the start view's) with the same
-# renderer flags (tools/start-cost/floor.c). Both run in turn under one X server of their own,
+# that opens a window of the same size and draws one picture (the start view's) and one line of
+# text in a font found through fontconfig, with the same renderer flags (tools/start-cost/floor.c). Both run in turn under one X server of their own,
 # several times; the first frame is the return of the first SDL_RenderPresent, seen by a
 # preloaded hook (tools/start-cost/first_frame.c) that notes the time and the process's CPU time
 # and ends the process there. Prints the medians and their ratios. Target: the game within 1.3x
@@ -28,7 +28,7 @@ e2e_need_x "$0" "$@"
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 # shellcheck disable=SC2046
-cc -O2 -o "$WORK/floor" "$ROOT/tools/start-cost/floor.c" $(pkg-config --cflags --libs sdl2 SDL2_image)
+cc -O2 -o "$WORK/floor" "$ROOT/tools/start-cost/floor.c" $(pkg-config --cflags --libs sdl2 SDL2_image SDL2_ttf fontconfig)
 cc -O2 -shared -fPIC -o "$WORK/first_frame.so" "$ROOT/tools/start-cost/first_frame.c" -ldl
 
 # The start view's picture, as the floor's one picture.
