@@ -11,27 +11,6 @@
 
 namespace intro {
 
-namespace {
-
-// True when the renderer draws with a GL that runs on the CPU (the GL of a machine without a
-// graphics driver, or of a virtual X server).
-bool SoftwareGl(SDL_Renderer* renderer) {
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0)
-        return false;
-    // The renderer's context is the current one once it is made.
-    using GetString = const unsigned char* (*)(unsigned int);
-    constexpr unsigned int GlRenderer = 0x1F01;
-    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    const auto* name = getString ? reinterpret_cast<const char*>(getString(GlRenderer)) : nullptr;
-    if (!name) return false;
-    for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer"})
-        if (std::strstr(name, soft)) return true;
-    return false;
-}
-
-}  // namespace
-
 SdlWindow::~SdlWindow() {
     close();
     // The last words may name objects that die with the window's owner.
@@ -55,22 +34,11 @@ bool SdlWindow::open(const std::string& title, bool fullScreen, std::string& err
         error = SDL_GetError();
         return false;
     }
-    // Drawn in software, the frame goes to the window as plain X requests, whose errors on a
-    // window destroyed elsewhere the watch takes; not through a GL texture in between.
-    const bool x11 = onX11();
-    if (x11) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    // Without a render device any GL runs on the CPU: the software renderer from the start,
-    // so the GL library is never loaded (it would hold most of the program's memory).
-    if (!x11 || platform::RenderDevicePresent())
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    // GL rasterised in software under X crashes in its drawing threads when another client
-    // destroys the window during a frame; SDL's software renderer costs less CPU than it and
-    // fails safely there.
-    if (renderer_ && x11 && SoftwareGl(renderer_)) {
-        SDL_DestroyRenderer(renderer_);
-        renderer_ = nullptr;
-    }
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    // The platform's choice: without a render device, or with a GL rasterised on the CPU, SDL's
+    // software renderer, so no GL library is loaded (it would hold most of the program's
+    // memory), and a window destroyed by another client during a frame fails safely (software
+    // GL under X crashes in its drawing threads then).
+    renderer_ = platform::CreateWindowRenderer(window_, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) {
         error = SDL_GetError();
         close();
