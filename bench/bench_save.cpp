@@ -1,6 +1,8 @@
 // One Esc save in the demo world: the world view opens its save panel, which writes the index
-// name, the bag and the character into the save file; Esc again closes the panel.
+// name, the bag and the character into the save file; Esc again closes the panel. And one step
+// that changes two files, as a click that sets a flag in the save and a value in a data file.
 #include "FONS.h"
+#include "INISprt.h"
 #include "SKATS.h"
 #include "bench_folder.h"
 #include "files.h"
@@ -35,6 +37,19 @@ void BM_EscSave_Demo(benchmark::State& state) {
     app.reset();
 }
 BENCHMARK(BM_EscSave_Demo)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// A step of two files in one folder: each file's new file, the rename list, the renames.
+void BM_TwoFileStep(benchmark::State& state) {
+    DemoFolder folder;
+    const std::string save = platform::programPath("spele.sag"), data = platform::programPath("dati.dat");
+    int n = 0;
+    for (auto _ : state) {
+        IniBatch step;
+        WriteIni(save, "vispar", "skaits", std::to_string(n));
+        WriteIni(data, "lauks", "skaits", std::to_string(n++));
+    }
+}
+BENCHMARK(BM_TwoFileStep)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 
