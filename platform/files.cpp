@@ -515,18 +515,37 @@ void syncFolder(const std::string& file) {
 // taken for one: ".tuvolk~<name>.<pid>.<n>.new" is a replacement's new file, beside the file
 // <name> it is to replace; ".tuvolk~<name>.<pid>.renames" a multi-file replacement's rename
 // list, beside its first file; ".tuvolk~<pid>.lock", in the program folder, is held by process
-// <pid> for as long as any new file or list of it exists.
+// <pid> for as long as any new file or list of it exists. A name too long for the folder to take
+// with the rest is cut (see ownName).
 constexpr std::string_view kOwnPrefix = ".tuvolk~";
 constexpr std::string_view kNewSuffix = ".new";
 constexpr std::string_view kListSuffix = ".renames";
 constexpr std::string_view kLockSuffix = ".lock";
 
+// The longest name a folder takes, in bytes.
+constexpr std::size_t kNameMax = 255;
+
+// The prefix, the file's name and the tail; for a name too long to take both, as much of its
+// front as leaves room, cut before a letter, and "~": still of this program's shape, still made
+// from the name alone, so a start-up finds it from a rename list's line.
+std::string ownName(std::string_view name, const std::string& tail) {
+    std::string out(kOwnPrefix);
+    if (kOwnPrefix.size() + name.size() + tail.size() <= kNameMax) {
+        out += name;
+    } else {
+        std::size_t keep = std::min(name.size(), kNameMax - kOwnPrefix.size() - tail.size() - 1);
+        while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
+        out += name.substr(0, keep);
+        out += '~';
+    }
+    return out + tail;
+}
+
 std::string newFileName(std::string_view name, pid_t pid, std::string_view n) {
-    return std::string(kOwnPrefix) + std::string(name) + "." + std::to_string(pid) + "." + std::string(n) +
-           std::string(kNewSuffix);
+    return ownName(name, "." + std::to_string(pid) + "." + std::string(n) + std::string(kNewSuffix));
 }
 std::string listFileName(std::string_view name, pid_t pid) {
-    return std::string(kOwnPrefix) + std::string(name) + "." + std::to_string(pid) + std::string(kListSuffix);
+    return ownName(name, "." + std::to_string(pid) + std::string(kListSuffix));
 }
 std::string lockFileName(pid_t pid) { return std::string(kOwnPrefix) + std::to_string(pid) + std::string(kLockSuffix); }
 
@@ -737,12 +756,42 @@ bool readWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>&
 
 namespace {
 
-// A new file written and flushed beside its target, not yet renamed over it.
+// A new file written and flushed beside its target, not yet renamed over it; or, in a folder
+// that takes no new files, the content to write into the target itself.
 struct Prepared {
     std::string temp, target;
     std::string n;  // the number in the new file's name
     FileStamp stamp;
+    bool inPlace = false;
+    std::string_view content;  // for a write in place; the caller's, alive until it is done
 };
+
+// Said once a folder: a change there is no longer safe from a kill in the middle of its write.
+void warnInPlace(const std::string& target) {
+    static std::mutex mutex;
+    static std::vector<std::string> told;
+    const std::string folder = fs::path(target).parent_path().string();
+    std::lock_guard lock(mutex);
+    if (std::find(told.begin(), told.end(), folder) != told.end()) return;
+    told.push_back(folder);
+    const std::string text = "The folder " + folder +
+                             " takes no new files: its files are changed in place, and a kill while one is"
+                             " written can leave it cut short.\n";
+    (void)!::write(STDERR_FILENO, text.data(), text.size());
+}
+
+// Writes the content over the file itself, whole, then flushes it: for a folder that refuses
+// the new file a replacement needs while the file in it may be written.
+bool writeInPlace(const Prepared& p, FileStamp& stamp) {
+    const int fd = ::open(p.target.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && writeAll(fd, p.content) &&
+              ::ftruncate(fd, static_cast<off_t>(p.content.size())) == 0 && ::fsync(fd) == 0 && ::fstat(fd, &st) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (ok) stamp = stampOf(st);
+    return ok;
+}
 
 bool prepare(const std::filesystem::path& path, std::string_view content, Prepared& out) {
     std::string target = path.string();
@@ -768,9 +817,14 @@ bool prepare(const std::filesystem::path& path, std::string_view content, Prepar
         n = std::to_string(counter++);
         temp = (targetPath.parent_path() / newFileName(name, ::getpid(), n)).string();
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode & 0777);
-        if (fd < 0 && errno != EEXIST) return false;
+        if (fd < 0 && errno != EEXIST) break;
     }
-    if (fd < 0) return false;
+    if (fd < 0) {
+        // A folder of another account's may still hold a file of the player's.
+        if ((errno != EACCES && errno != EPERM) || !exists || ::access(target.c_str(), W_OK) != 0) return false;
+        out = {{}, std::move(target), {}, {}, true, content};
+        return true;
+    }
 
     bool ok = true;
     if (exists) {
@@ -785,11 +839,15 @@ bool prepare(const std::filesystem::path& path, std::string_view content, Prepar
         ::unlink(temp.c_str());
         return false;
     }
-    out = {std::move(temp), std::move(target), std::move(n), stampOf(st)};
+    out = {std::move(temp), std::move(target), std::move(n), stampOf(st), false, {}};
     return true;
 }
 
-bool renameOver(const Prepared& p) {
+bool renameOver(Prepared& p) {
+    if (p.inPlace) {
+        warnInPlace(p.target);
+        return writeInPlace(p, p.stamp);
+    }
     if (::rename(p.temp.c_str(), p.target.c_str()) != 0) {
         ::unlink(p.temp.c_str());
         return false;
@@ -957,7 +1015,7 @@ void finishRenameList(const fs::path& list, pid_t owner, const std::string& top)
             break;
         }
         Prepared p{(fs::path(folder) / newFileName(name, owner, n)).string(), (fs::path(folder) / name).string(),
-                   std::string(n), {}};
+                   std::string(n), {}, false, {}};
         bool gone = false, targetGone = false;
         mode_t newRun = 0, targetRun = 0;
         const bool newText = iniTextFile(p.temp, gone, newRun);
@@ -972,7 +1030,7 @@ void finishRenameList(const fs::path& list, pid_t owner, const std::string& top)
         renames.push_back(std::move(p));
     }
     if (whole)
-        for (const Prepared& p : renames) renameOver(p);
+        for (Prepared& p : renames) renameOver(p);
     ::unlink(list.c_str());
 }
 
@@ -998,16 +1056,19 @@ void replaceFiles(std::vector<Replacement>& files) {
         owners.push_back(&r);
     }
     if (prepared.empty()) return;
+    std::vector<Prepared> renamed;
+    for (const Prepared& p : prepared)
+        if (!p.inPlace) renamed.push_back(p);
     std::string list;
-    if (prepared.size() > 1) {
+    if (renamed.size() > 1) {
         // A step too large for a list is replaced file by file, unguarded against a kill.
-        const std::string text = renameList(prepared);
+        const std::string text = renameList(renamed);
         if (!text.empty()) {
-            const fs::path first(prepared.front().target);
+            const fs::path first(renamed.front().target);
             list = (first.parent_path() / listFileName(first.filename().string(), ::getpid())).string();
             if (!writeRenameList(list, text)) {
                 ::unlink(list.c_str());
-                for (const Prepared& p : prepared) ::unlink(p.temp.c_str());
+                for (const Prepared& p : renamed) ::unlink(p.temp.c_str());
                 return;
             }
         }

@@ -106,6 +106,9 @@ bool readWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>&
 // nothing was replaced; no new file is left behind then. The stamp of the new file goes to
 // `stamp` when given. While it works the process holds the lock of ".tuvolk~<pid>.lock" in the
 // program folder, which tells a start-up that the new file is not a dead run's.
+// A folder that refuses the new file (another account's) while the file in it is there and may
+// be written has the content written into the file itself, whole, then flushed: no longer safe
+// from a kill in the middle, which standard error says once for that folder.
 bool replaceFile(const std::filesystem::path& path, std::string_view content, FileStamp* stamp = nullptr);
 
 // Replaces several files as one change. Each new file is written and flushed first; then a

@@ -2,6 +2,7 @@
 
 #include "cases.h"
 #include "files.h"
+#include "other_account.h"
 #include "test_files.h"
 
 #include <gtest/gtest.h>
@@ -116,10 +117,35 @@ TEST_F(IniFiles, UnwritableFolderOrMissingFolderStoresNothing) {
     if (::geteuid() == 0) GTEST_SKIP() << "root writes into any folder";
     put("d.ini", "[a]\r\nk=1\r\n");
     fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec);
-    WriteIni(dataPath("d.ini"), "a", "k", "2");
+    WriteIni(dataPath("new.ini"), "a", "k", "2");
     fs::permissions(folder_, fs::perms::owner_all);
-    EXPECT_EQ(get("d.ini"), "[a]\r\nk=1\r\n");
+    // No file is made there; d.ini itself would be written in place (see the shared install below).
     EXPECT_EQ(names(), std::set<std::string>{"d.ini"});
+}
+
+// A shared install: the program folder is another account's, the save the player's. Each write
+// reaches the save in place; a file that is not there yet cannot be made.
+TEST_F(IniFiles, AFolderOfAnotherAccountStillTakesWritesToTheFilesInIt) {
+    testing_support::TempDir t{"inisprt-shared-"};
+    const fs::path dir = t.path() / "spele";
+    testing_support::writeFile(dir / "spele.sag", "[vispar]\r\nnauda=5\r\n");
+    testing_support::openToOthers(t.path());
+    const auto [result, said] = testing_support::asAnotherAccount(dir, {dir / "spele.sag"}, [&] {
+        platform::setProgramFolder(dir);
+        const std::string save = platform::programPath("spele.sag");
+        WriteIni(save, "vispar", "nauda", "7");
+        {
+            IniBatch step;
+            WriteIni(save, "vispar", "skats", "krasts");
+            WriteIni(platform::programPath("jauns.dat"), "a", "k", "1");
+        }
+        return ReadIni(save, "vispar", "nauda", "-") + " " + ReadIni(save, "vispar", "skats", "-") + " " +
+               ReadIni(platform::programPath("jauns.dat"), "a", "k", "-");
+    });
+    EXPECT_EQ(result, "7 krasts -");
+    EXPECT_EQ(testing_support::readFile(dir / "spele.sag"), "[vispar]\r\nnauda=7\r\nskats=krasts\r\n");
+    EXPECT_FALSE(fs::exists(dir / "jauns.dat"));
+    EXPECT_NE(said.find(dir.string()), std::string::npos) << said;
 }
 
 TEST_F(IniFiles, WriteKeepsPermissions) {
