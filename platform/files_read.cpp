@@ -1,0 +1,150 @@
+// Opening and reading: the state of a path, regular files opened without waiting on a FIFO and
+// read whole or in part, never past a size the caller sets.
+#include "files_internal.h"
+
+#include <algorithm>
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+using namespace detail;
+
+namespace detail {
+
+FileStamp stampOf(const struct stat& st) {
+    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+            static_cast<std::int64_t>(st.st_size), static_cast<std::int64_t>(st.st_mtim.tv_sec),
+            static_cast<std::int64_t>(st.st_mtim.tv_nsec)};
+}
+
+}  // namespace detail
+
+FileState fileState(const std::filesystem::path& path, bool askWritable) {
+    FileState state;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        state.exists = ::lstat(path.c_str(), &st) == 0;  // a dangling link is still a name
+        return state;
+    }
+    state.exists = true;
+    state.regular = S_ISREG(st.st_mode);
+    // No write bit at all counts as read-only even for a user who may override it.
+    state.writable = askWritable && (st.st_mode & 0222) != 0 && ::access(path.c_str(), W_OK) == 0;
+    state.stamp = stampOf(st);
+    return state;
+}
+
+bool folderTakesNewFiles(const std::filesystem::path& file) {
+    const std::string text = file.string();
+    const std::string::size_type slash = text.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : text.substr(0, slash);
+    struct stat st {};
+    return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && ::access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
+int openRegularFile(const std::filesystem::path& path, FileStamp& stamp) {
+    // O_NONBLOCK: opening a FIFO for reading would wait for a writer before its type is known.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) (void)::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    stamp = stampOf(st);
+    return fd;
+}
+
+namespace detail {
+
+template <class Buffer>
+bool readInto(int fd, std::int64_t bytes, Buffer& out) {
+    typename Buffer::value_type buffer[65536];
+    while (bytes > 0) {
+        const ssize_t n = ::read(fd, buffer, static_cast<std::size_t>(std::min<std::int64_t>(bytes, sizeof buffer)));
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        out.insert(out.end(), buffer, buffer + n);
+        bytes -= n;
+    }
+    return true;
+}
+
+}  // namespace detail
+
+bool readBytes(int fd, std::int64_t bytes, std::string& out) { return readInto(fd, bytes, out); }
+bool readBytes(int fd, std::int64_t bytes, std::vector<std::uint8_t>& out) { return readInto(fd, bytes, out); }
+
+namespace detail {
+
+template <class Buffer>
+bool readWholeFileInto(const std::filesystem::path& path, Buffer& content, FileStamp& stamp, std::int64_t maxBytes) {
+    content.clear();
+    FileStamp opened;
+    const int fd = openRegularFile(path, opened);
+    if (fd < 0) return false;
+    // The size is checked before a byte is read, and the reading stops past the limit, should
+    // the file grow meanwhile.
+    bool ok = opened.size <= maxBytes;
+    if (ok) {
+        content.reserve(static_cast<std::size_t>(opened.size));
+        ok = readBytes(fd, maxBytes + 1, content) && static_cast<std::int64_t>(content.size()) <= maxBytes;
+    }
+    ::close(fd);
+    if (!ok) {
+        content.clear();
+        return false;
+    }
+    stamp = opened;
+    return true;
+}
+
+}  // namespace detail
+
+bool readWholeFile(const std::filesystem::path& path, std::string& content, FileStamp& stamp, std::int64_t maxBytes) {
+    return readWholeFileInto(path, content, stamp, maxBytes);
+}
+bool readWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>& content, FileStamp& stamp,
+                   std::int64_t maxBytes) {
+    return readWholeFileInto(path, content, stamp, maxBytes);
+}
+
+namespace detail {
+
+// A regular file opened for reading, through no link and without waiting on a pipe; -1 else.
+int openRegular(const std::string& path, struct stat& st) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) return fd;
+    ::close(fd);
+    return -1;
+}
+
+bool readUpTo(int fd, std::size_t bytes, std::string& out) {
+    out.clear();
+    char buffer[4096];
+    while (out.size() < bytes) {
+        const ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, bytes - out.size()));
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        out.append(buffer, static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+}  // namespace detail
+
+}  // namespace platform
