@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,32 +14,91 @@
 
 namespace platform::detail {
 
+// ---- the walk that confines every open (files_walk.cpp)
+
+// A descriptor closed with its owner.
+class Fd {
+public:
+    Fd() = default;
+    explicit Fd(int fd) : fd_(fd) {}
+    ~Fd();
+    Fd(Fd&& other) noexcept : fd_(other.release()) {}
+    Fd& operator=(Fd&& other) noexcept;
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+    int release();
+    void reset(int fd = -1);
+    explicit operator bool() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+};
+
+std::vector<std::string> splitPath(std::string_view path, bool dataSeparators);
+std::string joinParts(const std::vector<std::string>& parts);
+
+// What the last part is opened as: only looked at, read, or written in place.
+enum class Open { none, read, write };
+
+struct WalkOptions {
+    Open open = Open::none;
+    bool caseFree = false;        // a part not there as written is looked up in any letter case
+    bool dataSeparators = false;  // "\" separates parts too
+    bool followLast = true;       // a link at the last part is followed (else it is what is found)
+};
+
+struct Walked {
+    // found: the last part is there; missing: not, but its folder is; noFolder: a folder on the
+    // way is not there or not a folder; out: the path leads out of its top (or links loop).
+    enum Result { found, missing, noFolder, out } result = out;
+    std::shared_ptr<Fd> folder;  // O_PATH, of the folder that holds `name` (found, missing)
+    std::string name;            // the last part as in that folder ("" when the path is a folder)
+    std::string folderReal;      // that folder's real path
+    Fd file;                     // the last part as opened, when asked for and it could be
+    struct stat st {};           // the last part's (found)
+    std::vector<std::string> shown;  // the path's own parts below its top, letter case as found
+};
+
+// The folder a path is walked from and confined to.
+struct Top {
+    Fd fd;
+    std::vector<std::string> real, written;
+    bool confined = true;
+    std::size_t skipped = 0;  // parts of the path that name the top
+};
+
+// The top of a path and the parts below it; false when the top cannot be opened.
+bool walkTop(std::string_view path, bool dataSeparators, Top& top, std::vector<std::string>& rest);
+Walked walkFrom(const Top& top, const std::vector<std::string>& rest, const WalkOptions& options);
+Walked walkPath(std::string_view path, const WalkOptions& options);
+// The folder itself as a top (the folder a start-up tidies); false when it cannot be opened.
+bool folderTop(const std::string& folder, Top& top);
+
 // ---- data paths (files_paths.cpp)
 
 std::string lowerAscii(std::string_view s);
 
-// A resolved path ("/" separators) in the program folder, or relative to the current
-// directory, that really leads out of that folder.
-bool leadsOut(const std::string& path);
 
 // ---- opening and reading (files_read.cpp)
 
 FileStamp stampOf(const struct stat& st);
-// A regular file opened for reading, through no link and without waiting on a pipe; -1 else.
-int openRegular(const std::string& path, struct stat& st);
 bool readUpTo(int fd, std::size_t bytes, std::string& out);
 
 // ---- replacement (files_replace.cpp)
 
 bool writeAll(int fd, std::string_view data);
 // The rename is only durable once the folder that holds the name is on the disk too.
-void syncFolder(const std::string& file);
+void syncFolder(const Fd& folder);
 
 // A new file written and flushed beside its target, not yet renamed over it; or, in a folder
 // that takes no new files, the content to write into the target itself.
 struct Prepared {
-    std::string temp, target;
-    std::string n;  // the number in the new file's name
+    std::shared_ptr<Fd> folder;  // the target's folder, as the walk reached it
+    std::string folderReal;      // its real path
+    std::string name;            // the target's name in it
+    std::string temp;            // the new file's name in it
+    std::string n;               // the number in the new file's name
     FileStamp stamp;
     bool inPlace = false;
     std::string_view content;  // for a write in place; the caller's, alive until it is done
@@ -46,10 +106,6 @@ struct Prepared {
 
 bool prepare(const std::filesystem::path& path, std::string_view content, Prepared& out);
 bool renameOver(Prepared& p);
-// The real path of the folder that holds file; "" when it has none.
-std::string realFolder(const std::filesystem::path& file);
-// A real folder that is top or lies below it.
-bool within(const std::string& folder, const std::string& top);
 
 // ---- the program's own file names and lock (files_own.cpp)
 
@@ -90,7 +146,9 @@ struct Replacing {
 // ---- rename lists (files_renames.cpp)
 
 std::string renameList(const std::vector<Prepared>& files);
-bool writeRenameList(const std::string& name, std::string_view text);
-void finishRenameList(const std::filesystem::path& list, pid_t owner, const std::string& top);
+// Writes the list as the file `list.name` of `list.folder`, flushed.
+bool writeRenameList(const Prepared& list, std::string_view text);
+// Carries out a dead owner's list, found at `list` below the folder `top` being tidied.
+void finishRenameList(const Top& top, const std::vector<std::string>& listParts, pid_t owner);
 
 }  // namespace platform::detail

@@ -51,88 +51,6 @@ std::string lowerAscii(std::string_view s) {
     return out;
 }
 
-bool existsNoFollowFail(const std::string& p) {
-    struct stat st;
-    // lstat: a dangling symbolic link is still a name that exists in the folder.
-    return ::lstat(p.c_str(), &st) == 0;
-}
-
-// Directory listings keyed by directory path; each keeps the folder's mtime when read.
-// A listing is re-read when the folder's mtime changed, and also whenever a lookup misses
-// (so a file created a moment ago is found even on file systems with coarse mtimes) or a hit
-// no longer exists.
-struct Listing {
-    struct timespec mtime {};
-    dev_t dev = 0;
-    ino_t ino = 0;
-    // lower-case name -> names as on disk (sorted, so the choice among several is stable)
-    std::unordered_map<std::string, std::vector<std::string>> byLower;
-};
-
-class ListingCache {
-public:
-    // The on-disk name in dir that matches name without regard to ASCII case; "" when none.
-    std::string find(const std::string& dir, const std::string& name) {
-        struct stat st;
-        if (::stat(dir.empty() ? "." : dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
-        std::string key = lowerAscii(name);
-        std::lock_guard lock(mutex_);
-        auto it = cache_.find(dir);
-        bool fresh = false;
-        if (it == cache_.end() || !same(it->second, st)) {
-            if (cache_.size() > 4096) cache_.clear();
-            it = cache_.insert_or_assign(dir, read(dir, st)).first;
-            fresh = true;
-        }
-        for (int attempt = 0; attempt < 2; ++attempt) {
-            auto hit = it->second.byLower.find(key);
-            if (hit != it->second.byLower.end()) {
-                for (const std::string& n : hit->second)
-                    if (existsNoFollowFail(join(dir, n))) return n;
-            }
-            if (fresh) break;
-            it->second = read(dir, st);
-            fresh = true;
-        }
-        return {};
-    }
-
-    static std::string join(const std::string& dir, const std::string& name) {
-        if (dir.empty()) return name;
-        if (dir.back() == '/') return dir + name;
-        return dir + "/" + name;
-    }
-
-private:
-    static bool same(const Listing& l, const struct stat& st) {
-        return l.dev == st.st_dev && l.ino == st.st_ino && l.mtime.tv_sec == st.st_mtim.tv_sec &&
-               l.mtime.tv_nsec == st.st_mtim.tv_nsec;
-    }
-    static Listing read(const std::string& dir, const struct stat& st) {
-        Listing l;
-        l.mtime = st.st_mtim;
-        l.dev = st.st_dev;
-        l.ino = st.st_ino;
-        DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
-        if (!d) return l;
-        while (dirent* e = ::readdir(d)) {
-            std::string n = e->d_name;
-            if (n == "." || n == "..") continue;
-            l.byLower[lowerAscii(n)].push_back(std::move(n));
-        }
-        ::closedir(d);
-        for (auto& [k, v] : l.byLower) std::sort(v.begin(), v.end());
-        return l;
-    }
-
-    std::mutex mutex_;
-    std::unordered_map<std::string, Listing> cache_;
-};
-
-ListingCache& listings() {
-    static ListingCache c;
-    return c;
-}
 
 }  // namespace detail
 
@@ -243,116 +161,9 @@ ResolvedMemo& memo() {
 
 }  // namespace detail
 
-namespace detail {
-
-std::vector<std::string> splitPath(std::string_view path, bool dataSeparators) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i <= path.size(); ++i) {
-        if (i == path.size() || path[i] == '/' || (dataSeparators && path[i] == '\\')) {
-            std::string_view part = path.substr(start, i - start);
-            if (!part.empty() && part != ".") parts.emplace_back(part);
-            start = i + 1;
-        }
-    }
-    return parts;
+bool staysInItsFolder(const std::filesystem::path& path) {
+    return walkPath(path.string(), {}).result != Walked::out;
 }
-
-std::string joinParts(const std::vector<std::string>& parts) {
-    if (parts.empty()) return "/";
-    std::string out;
-    for (const std::string& p : parts) {
-        out += '/';
-        out += p;
-    }
-    return out;
-}
-
-// Where `rest` really leads from the real folder `at` (which it changes to the answer): symbolic
-// links are followed wherever they are on the way, dangling ones too (a file created through
-// one lands where it points); what does not exist yet is taken as written. False when links
-// loop.
-bool walkReal(std::vector<std::string>& at, const std::vector<std::string>& rest) {
-    std::deque<std::string> todo(rest.begin(), rest.end());
-    bool missing = false;
-    int links = 0;
-    while (!todo.empty()) {
-        std::string part = std::move(todo.front());
-        todo.pop_front();
-        if (part == "..") {
-            if (!at.empty()) at.pop_back();
-            continue;
-        }
-        at.push_back(std::move(part));
-        if (missing) continue;
-        const std::string path = joinParts(at);
-        struct stat st {};
-        if (::lstat(path.c_str(), &st) != 0) {
-            missing = true;
-            continue;
-        }
-        if (!S_ISLNK(st.st_mode)) continue;
-        if (++links > 40) return false;
-        std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
-        const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
-        if (n < 0 || static_cast<std::size_t>(n) >= target.size()) return false;
-        target.resize(static_cast<std::size_t>(n));
-        at.pop_back();
-        if (!target.empty() && target.front() == '/') at.clear();
-        const std::vector<std::string> more = splitPath(target, false);
-        todo.insert(todo.begin(), more.begin(), more.end());
-    }
-    return true;
-}
-
-bool startsWith(const std::vector<std::string>& parts, const std::vector<std::string>& prefix) {
-    return parts.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), parts.begin());
-}
-
-// The program folder as written and where it really is, found again when a test sets another.
-struct Root {
-    std::string text;
-    std::vector<std::string> parts, real;
-};
-
-Root programRoot() {
-    static std::mutex mutex;
-    static Root root;
-    const std::string text = programFolderText();
-    std::lock_guard lock(mutex);
-    if (root.text != text || root.parts.empty()) {
-        root.text = text;
-        root.parts = splitPath(text, true);
-        root.real.clear();
-        if (!walkReal(root.real, root.parts)) root.real = root.parts;
-    }
-    return root;
-}
-
-// A resolved path ("/" separators) in the program folder, or relative to the current
-// directory, that really leads out of that folder.
-bool leadsOut(const std::string& path) {
-    if (path.empty()) return true;
-    std::vector<std::string> parts = splitPath(path, false);
-    std::vector<std::string> top;
-    if (path.front() == '/') {
-        const Root root = programRoot();
-        if (!startsWith(parts, root.parts)) return false;  // not one the data names
-        top = root.real;
-        parts.erase(parts.begin(), parts.begin() + static_cast<std::ptrdiff_t>(root.parts.size()));
-    } else {
-        char* cwd = ::getcwd(nullptr, 0);
-        if (!cwd) return true;
-        top = splitPath(cwd, false);
-        std::free(cwd);
-    }
-    std::vector<std::string> at = top;
-    return !walkReal(at, parts) || !startsWith(at, top);
-}
-
-}  // namespace detail
-
-bool staysInItsFolder(const std::filesystem::path& path) { return !leadsOut(path.string()); }
 
 std::filesystem::path resolvePath(std::string_view dataPath) {
     if (dataPath.empty()) return {};
@@ -361,39 +172,22 @@ std::filesystem::path resolvePath(std::string_view dataPath) {
         std::string known;
         if (memo().find(dataPath, known)) return fs::path(std::move(known));
     }
-
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i <= dataPath.size(); ++i) {
-        if (i == dataPath.size() || dataPath[i] == '/' || dataPath[i] == '\\') {
-            std::string_view part = dataPath.substr(start, i - start);
-            if (!part.empty() && part != ".") parts.push_back(part);
-            start = i + 1;
-        }
-    }
-
-    // `result` is what we return (relative stays relative); `dir` is the folder to look in.
+    Top top;
+    std::vector<std::string> rest;
+    if (!walkTop(dataPath, true, top, rest)) return {};
+    const Walked w = walkFrom(top, rest, {Open::none, true, true, true});
+    if (w.result == Walked::out) return {};
+    // The path as given, each part that is there in its letter case on the disk: "/" separators,
+    // relative stays relative.
+    const std::vector<std::string> given = splitPath(dataPath, true);
     std::string result = absolute ? "/" : "";
-    bool found = true;  // every component so far exists on disk
-    for (std::string_view part : parts) {
-        std::string name(part);
-        if (found && part != "..") {
-            std::string candidate = ListingCache::join(result, name);
-            if (!existsNoFollowFail(candidate)) {
-                std::string match = listings().find(result, name);
-                if (match.empty())
-                    found = false;  // the rest keeps the case as given
-                else
-                    name = std::move(match);
-            }
-        }
-        result = ListingCache::join(result, name);
+    for (std::size_t i = 0; i < given.size(); ++i) {
+        if (!result.empty() && result.back() != '/') result += '/';
+        result += i < top.skipped ? given[i] : w.shown[i - top.skipped];
     }
     if (result.empty()) result = ".";
     struct stat st {};
-    const bool remember = absolute && found && ::lstat(result.c_str(), &st) == 0;
-    if (leadsOut(result)) return {};
-    if (remember) memo().put(dataPath, result, st);
+    if (absolute && w.result == Walked::found && ::lstat(result.c_str(), &st) == 0) memo().put(dataPath, result, st);
     return fs::path(result);
 }
 

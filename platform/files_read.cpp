@@ -25,40 +25,41 @@ FileStamp stampOf(const struct stat& st) {
 
 FileState fileState(const std::filesystem::path& path, bool askWritable) {
     FileState state;
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
-        state.exists = ::lstat(path.c_str(), &st) == 0;  // a dangling link is still a name
-        return state;
-    }
-    state.exists = true;
+    if (path.empty()) return state;
+    // By the walk every open takes: a link out is a name that is there, but no file to use.
+    const Walked w = walkPath(path.string(), {});
+    state.exists = w.result == Walked::found || w.result == Walked::out;
+    if (w.result != Walked::found) return state;
+    const struct stat& st = w.st;
     state.regular = S_ISREG(st.st_mode);
+    state.folder = S_ISDIR(st.st_mode);
     // No write bit at all counts as read-only even for a user who may override it.
-    state.writable = askWritable && (st.st_mode & 0222) != 0 && ::access(path.c_str(), W_OK) == 0;
+    state.writable = askWritable && state.regular && (st.st_mode & 0222) != 0 &&
+                     ::faccessat(w.folder->get(), w.name.c_str(), W_OK, 0) == 0;
     state.stamp = stampOf(st);
     return state;
 }
 
 bool folderTakesNewFiles(const std::filesystem::path& file) {
-    const std::string text = file.string();
-    const std::string::size_type slash = text.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : text.substr(0, slash);
-    struct stat st {};
-    return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && ::access(folder.c_str(), W_OK | X_OK) == 0;
+    if (file.empty()) return false;
+    const Walked w = walkPath(file.string(), {});
+    return (w.result == Walked::found || w.result == Walked::missing) && w.folder &&
+           ::faccessat(w.folder->get(), ".", W_OK | X_OK, 0) == 0;
 }
 
 int openRegularFile(const std::filesystem::path& path, FileStamp& stamp) {
+    if (path.empty()) return -1;
     // O_NONBLOCK: opening a FIFO for reading would wait for a writer before its type is known.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return -1;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
+    Walked w = walkPath(path.string(), {Open::read});
+    if (w.result != Walked::found || !w.file) return -1;
+    if (!S_ISREG(w.st.st_mode)) {
         errno = EINVAL;
         return -1;
     }
+    const int fd = w.file.release();
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags >= 0) (void)::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    stamp = stampOf(st);
+    stamp = stampOf(w.st);
     return fd;
 }
 
@@ -121,14 +122,6 @@ bool readWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>&
 
 namespace detail {
 
-// A regular file opened for reading, through no link and without waiting on a pipe; -1 else.
-int openRegular(const std::string& path, struct stat& st) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return -1;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) return fd;
-    ::close(fd);
-    return -1;
-}
 
 bool readUpTo(int fd, std::size_t bytes, std::string& out) {
     out.clear();

@@ -29,13 +29,10 @@ constexpr std::size_t kMaxRenameList = 64 * 1024;
 // The list of a step's renames: "<n><TAB><the file's path from the list's folder>" a line, and a
 // last line that says it is whole. "" for a step too large for a list.
 std::string renameList(const std::vector<Prepared>& files) {
-    const std::string listFolder = realFolder(files.front().target);
-    if (listFolder.empty()) return {};
+    const std::string& listFolder = files.front().folderReal;
     std::string text;
     for (const Prepared& p : files) {
-        const std::string folder = realFolder(p.target);
-        if (folder.empty()) return {};
-        const fs::path file = fs::path(folder) / fs::path(p.target).filename();
+        const fs::path file = fs::path(p.folderReal) / p.name;
         const std::string path = file.lexically_relative(listFolder).string();
         if (path.empty() || path.find('\n') != std::string::npos) return {};
         text += p.n + "\t" + path + "\n";
@@ -44,12 +41,12 @@ std::string renameList(const std::vector<Prepared>& files) {
     return text.size() <= kMaxRenameList ? text : std::string();
 }
 
-bool writeRenameList(const std::string& name, std::string_view text) {
-    int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+bool writeRenameList(const Prepared& list, std::string_view text) {
+    int fd = ::openat(list.folder->get(), list.name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return false;
     bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
-    if (ok) syncFolder(name);
+    if (ok) syncFolder(*list.folder);
     return ok;
 }
 
@@ -77,10 +74,10 @@ bool readsAsIni(std::string_view head) {
 // be run is taken only when it reads as INI text: on a file system that marks every file so (a
 // vfat or NTFS mount), every data file can be run. `runBits` gives its execute bits; `missing`
 // tells a name that is not there.
-bool iniTextFile(const std::string& path, bool& missing, mode_t& runBits) {
+bool iniTextFile(int folder, const std::string& name, bool& missing, mode_t& runBits) {
     struct stat st {};
     missing = false;
-    if (::lstat(path.c_str(), &st) != 0) {
+    if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
         missing = errno == ENOENT;
         return false;
     }
@@ -92,8 +89,13 @@ bool iniTextFile(const std::string& path, bool& missing, mode_t& runBits) {
         return s;
     }();
     if (st.st_dev == program.st_dev && st.st_ino == program.st_ino) return false;
-    const int fd = openRegular(path, st);
+    const int fd = ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return false;
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_ino != st.st_ino || opened.st_dev != st.st_dev) {
+        ::close(fd);
+        return false;
+    }
     std::string head;
     const bool text = readUpTo(fd, 4096, head) && head.find('\0') == std::string::npos;
     ::close(fd);
@@ -105,15 +107,13 @@ bool iniTextFile(const std::string& path, bool& missing, mode_t& runBits) {
 // file of the list's owner, a regular file of INI text beside its target, in the folder being
 // tidied, for a target that is INI text or not there yet. Otherwise nothing of it is done. A
 // list that is not whole was never in force; one longer than a list can be is dropped unread.
-void finishRenameList(const fs::path& list, pid_t owner, const std::string& top) {
+void finishRenameList(const Top& top, const std::vector<std::string>& listParts, pid_t owner) {
+    const std::vector<std::string> listFolder(listParts.begin(), listParts.end() - (listParts.empty() ? 0 : 1));
+    Walked l = walkFrom(top, listParts, {Open::read, false, false, false});
     std::string text;
-    struct stat st {};
-    const int fd = openRegular(list.string(), st);
-    if (fd >= 0) {
-        if (static_cast<std::uintmax_t>(st.st_size) > kMaxRenameList || !readUpTo(fd, kMaxRenameList + 1, text))
-            text.clear();
-        ::close(fd);
-    }
+    if (l.result == Walked::found && l.file && S_ISREG(l.st.st_mode) &&
+        static_cast<std::uintmax_t>(l.st.st_size) <= kMaxRenameList && !readUpTo(l.file.get(), kMaxRenameList + 1, text))
+        text.clear();
     bool whole = text.size() >= kListEnd.size() && text.size() <= kMaxRenameList &&
                  text.compare(text.size() - kListEnd.size(), kListEnd.size(), kListEnd) == 0;
     const std::string_view lines = std::string_view(text).substr(0, whole ? text.size() - kListEnd.size() : 0);
@@ -131,20 +131,24 @@ void finishRenameList(const fs::path& list, pid_t owner, const std::string& top)
             whole = false;
             break;
         }
-        const std::string folder = realFolder(list.parent_path() / path);
-        if (folder.empty() || !within(folder, top)) {
+        // From the list's folder, kept below the folder being tidied; a link at the end is no
+        // file this program renames onto.
+        std::vector<std::string> parts = listFolder;
+        for (const std::string& part : splitPath(path.string(), false)) parts.push_back(part);
+        Walked w = walkFrom(top, parts, {Open::none, false, false, false});
+        if ((w.result != Walked::found && w.result != Walked::missing) || w.name != name) {
             whole = false;
             break;
         }
-        Prepared p{(fs::path(folder) / newFileName(name, owner, n)).string(), (fs::path(folder) / name).string(),
-                   std::string(n), {}, false, {}};
+        Prepared p{std::move(w.folder), std::move(w.folderReal), name, newFileName(name, owner, n), std::string(n),
+                   {}, false, {}};
         bool gone = false, targetGone = false;
         mode_t newRun = 0, targetRun = 0;
-        const bool newText = iniTextFile(p.temp, gone, newRun);
+        const bool newText = iniTextFile(p.folder->get(), p.temp, gone, newRun);
         if (gone) continue;  // renamed before the kill
         // A new file has its target's permissions: one that can be run where its target cannot
         // is none this program made.
-        const bool targetText = iniTextFile(p.target, targetGone, targetRun);
+        const bool targetText = iniTextFile(p.folder->get(), p.name, targetGone, targetRun);
         if (!newText || !(targetText || targetGone) || (!targetGone && newRun != targetRun)) {
             whole = false;
             break;
@@ -153,7 +157,7 @@ void finishRenameList(const fs::path& list, pid_t owner, const std::string& top)
     }
     if (whole)
         for (Prepared& p : renames) renameOver(p);
-    ::unlink(list.c_str());
+    if (l.folder) ::unlinkat(l.folder->get(), l.name.c_str(), 0);
 }
 
 }  // namespace detail

@@ -50,20 +50,17 @@ bool writeAll(int fd, std::string_view data) {
 }
 
 // The rename is only durable once the folder that holds the name is on the disk too.
-void syncFolder(const std::string& file) {
-    const std::string::size_type slash = file.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash);
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+void syncFolder(const Fd& folder) {
+    const int fd = ::openat(folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     (void)::fsync(fd);
     ::close(fd);
 }
 
 // Said once a folder: a change there is no longer safe from a kill in the middle of its write.
-void warnInPlace(const std::string& target) {
+void warnInPlace(const std::string& folder) {
     static std::mutex mutex;
     static std::vector<std::string> told;
-    const std::string folder = fs::path(target).parent_path().string();
     std::lock_guard lock(mutex);
     if (std::find(told.begin(), told.end(), folder) != told.end()) return;
     told.push_back(folder);
@@ -76,7 +73,7 @@ void warnInPlace(const std::string& target) {
 // Writes the content over the file itself, whole, then flushes it: for a folder that refuses
 // the new file a replacement needs while the file in it may be written.
 bool writeInPlace(const Prepared& p, FileStamp& stamp) {
-    const int fd = ::open(p.target.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = ::openat(p.folder->get(), p.name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat st {};
     bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && writeAll(fd, p.content) &&
@@ -87,35 +84,29 @@ bool writeInPlace(const Prepared& p, FileStamp& stamp) {
 }
 
 bool prepare(const std::filesystem::path& path, std::string_view content, Prepared& out) {
-    std::string target = path.string();
-    // Never through a symbolic link out of the folder the path lies in.
-    if (target.empty() || leadsOut(target)) return false;
-    struct stat old {};
-    const bool exists = ::stat(target.c_str(), &old) == 0;
-    if (exists && !S_ISREG(old.st_mode)) return false;  // a FIFO, a device, a folder
-    if (exists) {  // replace what a symbolic link points to, not the link
-        if (char* real = ::realpath(target.c_str(), nullptr)) {
-            target = real;
-            std::free(real);
-        }
-    }
-    const fs::path targetPath(target);
-    const std::string name = targetPath.filename().string();
-    if (name.empty()) return false;
+    // The target's folder is reached by the walk that keeps it in its top folder; a symbolic
+    // link at the end is followed there too, so what it points to is replaced, not the link.
+    Walked w = walkPath(path.string(), {});
+    if (w.result != Walked::found && w.result != Walked::missing) return false;
+    const bool exists = w.result == Walked::found;
+    if (w.name.empty() || (exists && !S_ISREG(w.st.st_mode))) return false;  // a FIFO, a device, a folder
+    const struct stat& old = w.st;
+    const int folder = w.folder->get();
     static std::atomic<unsigned> counter{0};
     const mode_t mode = exists ? (old.st_mode & 07777) : 0666;
     std::string temp, n;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         n = std::to_string(counter++);
-        temp = (targetPath.parent_path() / newFileName(name, ::getpid(), n)).string();
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode & 0777);
+        temp = newFileName(w.name, ::getpid(), n);
+        fd = ::openat(folder, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode & 0777);
         if (fd < 0 && errno != EEXIST) break;
     }
     if (fd < 0) {
         // A folder of another account's may still hold a file of the player's.
-        if ((errno != EACCES && errno != EPERM) || !exists || ::access(target.c_str(), W_OK) != 0) return false;
-        out = {{}, std::move(target), {}, {}, true, content};
+        if ((errno != EACCES && errno != EPERM) || !exists || ::faccessat(folder, w.name.c_str(), W_OK, 0) != 0)
+            return false;
+        out = Prepared{std::move(w.folder), std::move(w.folderReal), std::move(w.name), {}, {}, {}, true, content};
         return true;
     }
 
@@ -129,40 +120,25 @@ bool prepare(const std::filesystem::path& path, std::string_view content, Prepar
     ok = ok && writeAll(fd, content) && ::fsync(fd) == 0 && ::fstat(fd, &st) == 0;
     ok = (::close(fd) == 0) && ok;
     if (!ok) {
-        ::unlink(temp.c_str());
+        ::unlinkat(folder, temp.c_str(), 0);
         return false;
     }
-    out = {std::move(temp), std::move(target), std::move(n), stampOf(st), false, {}};
+    out = Prepared{std::move(w.folder), std::move(w.folderReal), std::move(w.name), std::move(temp), std::move(n),
+                   stampOf(st), false, {}};
     return true;
 }
 
 bool renameOver(Prepared& p) {
     if (p.inPlace) {
-        warnInPlace(p.target);
+        warnInPlace(p.folderReal);
         return writeInPlace(p, p.stamp);
     }
-    if (::rename(p.temp.c_str(), p.target.c_str()) != 0) {
-        ::unlink(p.temp.c_str());
+    if (::renameat(p.folder->get(), p.temp.c_str(), p.folder->get(), p.name.c_str()) != 0) {
+        ::unlinkat(p.folder->get(), p.temp.c_str(), 0);
         return false;
     }
-    syncFolder(p.target);
+    syncFolder(*p.folder);
     return true;
-}
-
-// The real path of the folder that holds file; "" when it has none.
-std::string realFolder(const fs::path& file) {
-    const fs::path folder = file.parent_path();
-    char* real = ::realpath(folder.empty() ? "." : folder.c_str(), nullptr);
-    if (!real) return {};
-    std::string out = real;
-    std::free(real);
-    return out;
-}
-
-// A real folder that is top or lies below it.
-bool within(const std::string& folder, const std::string& top) {
-    if (folder.compare(0, top.size(), top) != 0) return false;
-    return folder.size() == top.size() || top.back() == '/' || folder[top.size()] == '/';
 }
 
 }  // namespace detail
@@ -190,16 +166,17 @@ void replaceFiles(std::vector<Replacement>& files) {
     std::vector<Prepared> renamed;
     for (const Prepared& p : prepared)
         if (!p.inPlace) renamed.push_back(p);
-    std::string list;
+    Prepared list;  // the rename list, a file of the first file's folder
     if (renamed.size() > 1) {
         // A step too large for a list is replaced file by file, unguarded against a kill.
         const std::string text = renameList(renamed);
         if (!text.empty()) {
-            const fs::path first(renamed.front().target);
-            list = (first.parent_path() / listFileName(first.filename().string(), ::getpid())).string();
+            const Prepared& first = renamed.front();
+            list.folder = first.folder;
+            list.name = listFileName(first.name, ::getpid());
             if (!writeRenameList(list, text)) {
-                ::unlink(list.c_str());
-                for (const Prepared& p : renamed) ::unlink(p.temp.c_str());
+                ::unlinkat(list.folder->get(), list.name.c_str(), 0);
+                for (const Prepared& p : renamed) ::unlinkat(p.folder->get(), p.temp.c_str(), 0);
                 return;
             }
         }
@@ -208,9 +185,9 @@ void replaceFiles(std::vector<Replacement>& files) {
         owners[i]->replaced = renameOver(prepared[i]);
         owners[i]->stamp = prepared[i].stamp;
     }
-    if (!list.empty()) {
-        ::unlink(list.c_str());
-        syncFolder(list);
+    if (list.folder) {
+        ::unlinkat(list.folder->get(), list.name.c_str(), 0);
+        syncFolder(*list.folder);
     }
 }
 

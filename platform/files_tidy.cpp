@@ -3,6 +3,7 @@
 
 #include <map>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -29,22 +30,26 @@ int removeStaleTemporaries(const std::filesystem::path& folder) {
         else if (own.kind == OwnFile::newFile) o.newFiles.push_back(it->path());
         else if (it.depth() == 0) o.lockFile = true;
     }
-    const std::string top = realFolder(folder / ".");
+    Top top;
+    const bool topOpened = folderTop(folder.string(), top);
     int removed = 0;
+    // A path below the folder as its parts, walked from the folder's own descriptor.
+    auto below = [&folder](const fs::path& file) { return splitPath(file.lexically_relative(folder).string(), false); };
     for (const auto& [owner, o] : owners) {
         // Its lock, held while its files are tidied, tells whether the owner still runs; taken,
         // it also keeps a new process with the same id from beginning a replacement meanwhile.
         const std::string lock = (folder / lockFileName(owner)).string();
-        const int fd = top.empty() ? -1 : takeLock(lock, false);
+        const int fd = topOpened ? takeLock(lock, false) : -1;
         if (fd < 0) continue;
         // Rename lists first: finishing one uses new files that would otherwise be removed.
         for (const fs::path& l : o.lists) {
-            finishRenameList(l, owner, top);
+            finishRenameList(top, below(l), owner);
             ++removed;
         }
         for (const fs::path& f : o.newFiles) {
-            std::error_code rmEc;
-            if (fs::remove(f, rmEc)) ++removed;
+            const Walked w = walkFrom(top, below(f), {Open::none, false, false, false});
+            if (w.result == Walked::found && S_ISREG(w.st.st_mode) && ::unlinkat(w.folder->get(), w.name.c_str(), 0) == 0)
+                ++removed;
         }
         ::unlink(lock.c_str());
         removed += o.lockFile;
