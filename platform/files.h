@@ -121,7 +121,8 @@ bool replaceFile(const std::filesystem::path& path, std::string_view content, Fi
 
 // Replaces several files as one change. Each new file is written and flushed first; then a
 // list of the renames (".tuvolk~<first file>.<pid>.renames", beside the first file) is made
-// durable, the renames are done and the list is removed. A crash before the list is complete
+// durable, the renames are done, each folder they changed is flushed once, and the list is
+// removed. A crash before the list is complete
 // leaves every file as it was; a crash after it is finished by the next removeStaleTemporaries.
 // A file whose new file cannot be written is left out (its `replaced` stays false); the others
 // are still replaced together. A step too large for a list (past 64 KiB: hundreds of files) is

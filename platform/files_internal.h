@@ -105,7 +105,10 @@ struct Prepared {
 };
 
 bool prepare(const std::filesystem::path& path, std::string_view content, Prepared& out);
+// The rename (or the write in place) alone: the folder is flushed by syncFolders.
 bool renameOver(Prepared& p);
+// Flushes each folder the renames of `files` changed, once.
+void syncFolders(const std::vector<Prepared>& files);
 
 // ---- the program's own file names and lock (files_own.cpp)
 

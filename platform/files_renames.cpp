@@ -155,8 +155,10 @@ void finishRenameList(const Top& top, const std::vector<std::string>& listParts,
         }
         renames.push_back(std::move(p));
     }
-    if (whole)
+    if (whole) {
         for (Prepared& p : renames) renameOver(p);
+        syncFolders(renames);
+    }
     if (l.folder) ::unlinkat(l.folder->get(), l.name.c_str(), 0);
 }
 

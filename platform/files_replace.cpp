@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -137,8 +138,19 @@ bool renameOver(Prepared& p) {
         ::unlinkat(p.folder->get(), p.temp.c_str(), 0);
         return false;
     }
-    syncFolder(*p.folder);
     return true;
+}
+
+void syncFolders(const std::vector<Prepared>& files) {
+    std::vector<std::pair<dev_t, ino_t>> synced;
+    for (const Prepared& p : files) {
+        struct stat st {};
+        if (p.inPlace || !p.folder || ::fstat(p.folder->get(), &st) != 0) continue;
+        const std::pair<dev_t, ino_t> id{st.st_dev, st.st_ino};
+        if (std::find(synced.begin(), synced.end(), id) != synced.end()) continue;
+        synced.push_back(id);
+        syncFolder(*p.folder);
+    }
 }
 
 }  // namespace detail
@@ -147,6 +159,7 @@ bool replaceFile(const std::filesystem::path& path, std::string_view content, Fi
     Replacing replacing;
     Prepared p;
     if (!prepare(path, content, p) || !renameOver(p)) return false;
+    if (!p.inPlace) syncFolder(*p.folder);
     if (stamp) *stamp = p.stamp;
     return true;
 }
@@ -185,10 +198,10 @@ void replaceFiles(std::vector<Replacement>& files) {
         owners[i]->replaced = renameOver(prepared[i]);
         owners[i]->stamp = prepared[i].stamp;
     }
-    if (list.folder) {
-        ::unlinkat(list.folder->get(), list.name.c_str(), 0);
-        syncFolder(*list.folder);
-    }
+    // Each folder once, after all its renames; the list goes after that without a flush of its
+    // own: a list that a power loss brings back finds its new files renamed and changes nothing.
+    syncFolders(renamed);
+    if (list.folder) ::unlinkat(list.folder->get(), list.name.c_str(), 0);
 }
 
 }  // namespace platform
