@@ -1,19 +1,16 @@
 // Data paths: the program folder, names the data gives ("\" separators, any letter case) and
-// what they resolve to, and the rule that keeps them in their folder: a path in the program
-// folder (or, relative, in the current directory) that really leads out of it through a
-// symbolic link names no file. Resolved paths are remembered while the same file is there.
+// what they resolve to by the walk that keeps them in their folder (files_walk.cpp): a path in
+// the program folder (or, relative, in the current directory) that really leads out of it
+// through a symbolic link names no file. Resolved paths are remembered while the same file is
+// there; that memory only spares a lookup, every open walks again.
 #include "files_internal.h"
 
-#include <algorithm>
-#include <cstdlib>
-#include <deque>
+#include <cstdio>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
 
-#include <dirent.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -185,7 +182,7 @@ std::filesystem::path resolvePath(std::string_view dataPath) {
         if (!result.empty() && result.back() != '/') result += '/';
         result += i < top.skipped ? given[i] : w.shown[i - top.skipped];
     }
-    if (result.empty()) result = ".";
+    if (result.empty()) result += '.';
     struct stat st {};
     if (absolute && w.result == Walked::found && ::lstat(result.c_str(), &st) == 0) memo().put(dataPath, result, st);
     return fs::path(result);
@@ -199,21 +196,21 @@ bool fileExists(std::string_view dataPath) {
 }
 
 bool renameFile(std::string_view fromDataPath, std::string_view toDataPath) {
-    try {
-        fs::path from = resolvePath(fromDataPath);
-        fs::path to = resolvePath(toDataPath);
-        std::error_code ec;
-        if (!fs::exists(fs::symlink_status(from, ec))) return false;
-        // As Windows-style data expects: a rename does not replace another existing file
-        // (a change of letter case only, onto the same file, is allowed).
-        if (fs::exists(fs::symlink_status(to, ec)) && !fs::equivalent(from, to, ec)) return false;
-        fs::rename(from, to, ec);
-        // A moved symbolic link may lead elsewhere from its new place: look again.
-        memo().clear();
-        return !ec;
-    } catch (...) {
+    const fs::path from = resolvePath(fromDataPath), to = resolvePath(toDataPath);
+    if (from.empty() || to.empty()) return false;
+    // Both names by the walk every open takes; a link at the end is the name renamed.
+    const Walked a = walkPath(from.string(), {Open::none, false, false, false});
+    const Walked b = walkPath(to.string(), {Open::none, false, false, false});
+    if (a.result != Walked::found || a.name.empty() || (b.result != Walked::found && b.result != Walked::missing) ||
+        b.name.empty())
         return false;
-    }
+    // As Windows-style data expects: a rename does not replace another existing file
+    // (a change of letter case only, onto the same file, is allowed).
+    if (b.result == Walked::found && (a.st.st_dev != b.st.st_dev || a.st.st_ino != b.st.st_ino)) return false;
+    const bool ok = ::renameat(a.folder->get(), a.name.c_str(), b.folder->get(), b.name.c_str()) == 0;
+    // A moved symbolic link may lead elsewhere from its new place: look again.
+    memo().clear();
+    return ok;
 }
 
 }  // namespace platform
