@@ -62,7 +62,7 @@ struct Walked {
 
 // The folder a path is walked from and confined to.
 struct Top {
-    Fd fd;
+    std::shared_ptr<Fd> fd;  // shared: the program folder's is opened once
     std::vector<std::string> real, written;
     bool confined = true;
     std::size_t skipped = 0;  // parts of the path that name the top

@@ -153,19 +153,34 @@ ListingCache& listings() {
     return c;
 }
 
-// The program folder's real path, found again when a test sets another.
-std::vector<std::string> programFolderReal(const std::string& text) {
+// The program folder as written, where it really is, and its descriptor: opened once and again
+// only when another folder is set or the one opened has gone (a test's removed folder).
+struct ProgramTop {
+    std::vector<std::string> written, real;
+    std::shared_ptr<Fd> fd;
+};
+
+bool programTop(std::vector<std::string>& written, std::vector<std::string>& real, std::shared_ptr<Fd>& fd) {
     static std::mutex mutex;
     static std::string known;
-    static std::vector<std::string> real;
+    static ProgramTop top;
+    const std::string text = programFolderText();
     std::lock_guard lock(mutex);
-    if (known != text || real.empty()) {
+    struct stat st {};
+    if (known != text || !top.fd || ::fstat(top.fd->get(), &st) != 0 || st.st_nlink == 0) {
         known = text;
-        char* r = ::realpath(text.c_str(), nullptr);
-        real = splitPath(r ? std::string_view(r) : std::string_view(text), false);
+        top.written = splitPath(text, true);
+        const std::string path = joinParts(top.written);
+        top.fd = std::make_shared<Fd>(::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        char* r = ::realpath(path.c_str(), nullptr);
+        top.real = r ? splitPath(r, false) : top.written;
         std::free(r);
+        if (!*top.fd) known.clear();
     }
-    return real;
+    written = top.written;
+    real = top.real;
+    fd = top.fd;
+    return fd && *fd;
 }
 
 // A part of the path still to walk; `shown` is its place among the path's own parts, -1 for a
@@ -186,9 +201,9 @@ bool walkTop(std::string_view path, bool dataSeparators, Top& top, std::vector<s
     std::vector<std::string> parts = splitPath(path, dataSeparators);
     top = Top{};
     if (!absolute) {
-        top.fd.reset(::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+        top.fd = std::make_shared<Fd>(::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC));
         char* cwd = ::getcwd(nullptr, 0);
-        if (!cwd || !top.fd) {
+        if (!cwd || !*top.fd) {
             std::free(cwd);
             return false;
         }
@@ -198,31 +213,32 @@ bool walkTop(std::string_view path, bool dataSeparators, Top& top, std::vector<s
         rest = std::move(parts);
         return true;
     }
-    const std::string folder = programFolderText();
-    const std::vector<std::string> written = splitPath(folder, true);
-    const std::vector<std::string> real = programFolderReal(joinParts(written));
+    std::vector<std::string> written, real;
+    std::shared_ptr<Fd> folder;
     std::size_t skip = 0;
-    if (!written.empty() && startsWith(parts, written)) skip = written.size();
-    else if (!real.empty() && startsWith(parts, real)) skip = real.size();
+    if (programTop(written, real, folder)) {
+        if (!written.empty() && startsWith(parts, written)) skip = written.size();
+        else if (!real.empty() && startsWith(parts, real)) skip = real.size();
+    }
     if (skip > 0) {
-        top.fd.reset(::open(joinParts(written).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-        top.real = real;
-        top.written = written;
+        top.fd = std::move(folder);
+        top.real = std::move(real);
+        top.written = std::move(written);
         top.skipped = skip;
     } else {
-        top.fd.reset(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+        static const std::shared_ptr<Fd> root = std::make_shared<Fd>(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+        top.fd = root;
         top.confined = false;
     }
     rest.assign(parts.begin() + static_cast<std::ptrdiff_t>(skip), parts.end());
-    return static_cast<bool>(top.fd);
+    return top.fd && *top.fd;
 }
 
 Walked walkFrom(const Top& top, const std::vector<std::string>& rest, const WalkOptions& o) {
     Walked w;
     w.shown = rest;
-    std::vector<Fd> stack;
-    stack.emplace_back(::fcntl(top.fd.get(), F_DUPFD_CLOEXEC, 0));
-    if (!stack.back()) return w;
+    if (!top.fd || !*top.fd) return w;
+    std::vector<std::shared_ptr<Fd>> stack{top.fd};
     std::vector<std::string> names;  // below the top, as on the disk
     std::deque<Part> todo;
     for (std::size_t i = 0; i < rest.size(); ++i) todo.push_back({rest[i], static_cast<int>(i)});
@@ -262,27 +278,37 @@ Walked walkFrom(const Top& top, const std::vector<std::string>& rest, const Walk
             }
             continue;
         }
-        const int folder = stack.back().get();
+        const int folder = stack.back()->get();
         int flags = O_NOFOLLOW | O_CLOEXEC;
         if (!last || o.open == Open::none) flags |= O_PATH;
         else flags |= (o.open == Open::read ? O_RDONLY : O_WRONLY) | O_NONBLOCK | O_NOCTTY;
-        Fd fd(::openat(folder, p.name.c_str(), flags));
-        if (!fd && errno == ENOENT && o.caseFree) {
+        // A last part only looked at is not opened: its own state is all that is asked.
+        const bool statOnly = last && o.open == Open::none;
+        struct stat st {};
+        Fd fd;
+        auto reach = [&] {
+            if (statOnly) return ::fstatat(folder, p.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+            fd.reset(::openat(folder, p.name.c_str(), flags));
+            return static_cast<bool>(fd);
+        };
+        bool reached = reach();
+        if (!reached && errno == ENOENT && o.caseFree) {
             std::string match = listings().find(folder, p.name);
             if (!match.empty()) {
                 p.name = std::move(match);
-                fd.reset(::openat(folder, p.name.c_str(), flags));
+                reached = reach();
             }
         }
         if (p.shown >= 0) w.shown[static_cast<std::size_t>(p.shown)] = p.name;
-        struct stat st {};
         bool link = false;
-        if (!fd) {
+        if (statOnly && reached) {
+            link = S_ISLNK(st.st_mode);
+        } else if (!reached) {
             const int error = errno;
             if (error == ENOENT || error == ENOTDIR) {
                 w.result = last && error == ENOENT ? Walked::missing : Walked::noFolder;
                 if (w.result == Walked::missing) {
-                    w.folder = std::make_shared<Fd>(stack.back().release());
+                    w.folder = stack.back();
                     w.name = p.name;
                     names.insert(names.begin(), top.real.begin(), top.real.end());
                     w.folderReal = joinParts(names);
@@ -298,7 +324,7 @@ Walked walkFrom(const Top& top, const std::vector<std::string>& rest, const Walk
             link = S_ISLNK(st.st_mode);
             if (!link) {
                 w.result = Walked::found;
-                w.folder = std::make_shared<Fd>(stack.back().release());
+                w.folder = stack.back();
                 w.name = p.name;
                 w.st = st;
                 names.insert(names.begin(), top.real.begin(), top.real.end());
@@ -349,7 +375,7 @@ Walked walkFrom(const Top& top, const std::vector<std::string>& rest, const Walk
         }
         if (last) {
             w.result = Walked::found;
-            w.folder = std::make_shared<Fd>(stack.back().release());
+            w.folder = stack.back();
             w.name = p.name;
             w.st = st;
             if (o.open != Open::none) w.file = std::move(fd);
@@ -361,19 +387,19 @@ Walked walkFrom(const Top& top, const std::vector<std::string>& rest, const Walk
             w.result = Walked::noFolder;
             return w;
         }
-        stack.push_back(std::move(fd));
+        stack.push_back(std::make_shared<Fd>(std::move(fd)));
         names.push_back(p.name);
     }
     // The path names a folder (the top, or one reached by ".." or a link).
     w.result = Walked::found;
-    if (::fstat(stack.back().get(), &w.st) != 0) w.result = Walked::noFolder;
+    if (::fstat(stack.back()->get(), &w.st) != 0) w.result = Walked::noFolder;
     return w;
 }
 
 bool folderTop(const std::string& folder, Top& top) {
     top = Top{};
-    top.fd.reset(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (!top.fd) return false;
+    top.fd = std::make_shared<Fd>(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!*top.fd) return false;
     char* r = ::realpath(folder.c_str(), nullptr);
     if (!r) return false;
     top.real = splitPath(r, false);
