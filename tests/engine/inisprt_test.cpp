@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -16,8 +17,12 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -223,6 +228,44 @@ const SwapCase swapCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Names, SwappedAfterARead, ::testing::ValuesIn(swapCases), cases::byName);
+
+// While another program swaps the data folder for a link out as fast as it can, the INI layer
+// and its memory of paths neither read nor write anything outside.
+TEST(IniSwaps, AFolderSwappedForALinkWhileReadAndWritten) {
+    testing_support::TempDir t{"inisprt-race-"};
+    const fs::path dir = t.path() / "spele", outside = t.path() / "ara";
+    testing_support::writeFile(dir / "Dati" / "a.ini", "[s]\r\nk=iekshaa\r\n");
+    testing_support::writeFile(outside / "a.ini", "[s]\r\nk=aarpusee\r\n");
+    fs::create_symlink(outside, dir / "saite");
+    const fs::path oldFolder = platform::programFolder();
+    platform::setProgramFolder(dir);
+    const std::string name = platform::programPath("dati\\A.INI");
+    ASSERT_EQ(ReadIni(name, "s", "k", "-"), "iekshaa");
+    std::atomic<bool> stop{false};
+    std::atomic<int> swaps{0};
+    std::thread swapper([&] {
+        while (!stop)
+            if (::renameat2(AT_FDCWD, (dir / "Dati").c_str(), AT_FDCWD, (dir / "saite").c_str(), RENAME_EXCHANGE) == 0)
+                ++swaps;
+    });
+    int outsideReads = 0, insideReads = 0;
+    for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1); std::chrono::steady_clock::now() < end;) {
+        const std::string value = ReadIni(name, "s", "k", "-");
+        outsideReads += value == "aarpusee";
+        insideReads += value != "-";
+        WriteIni(name, "s", "n", std::to_string(insideReads));
+    }
+    stop = true;
+    swapper.join();
+    platform::setProgramFolder(oldFolder);
+    EXPECT_GT(swaps.load(), 100);
+    EXPECT_GT(insideReads, 0);
+    EXPECT_EQ(outsideReads, 0);
+    EXPECT_EQ(testing_support::readFile(outside / "a.ini"), "[s]\r\nk=aarpusee\r\n");
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(outside)) names.insert(e.path().filename().string());
+    EXPECT_EQ(names, std::set<std::string>{"a.ini"});
+}
 
 TEST_F(IniFiles, WriteThroughASymbolicLinkKeepsTheLink) {
     put("real.ini", "[a]\r\nk=1\r\n");
