@@ -1,8 +1,10 @@
 // One Esc save in the demo world: the world view opens its save panel, which writes the index
-// name, the bag and the character into the save file; Esc again closes the panel. And what the
-// end of every event costs when it finds nothing to save: a hover over the world view with the
-// bag and the character loaded, with the program's frame around it and without.
+// name, the bag and the character into the save file; Esc again closes the panel. What the end
+// of every event costs when it finds nothing to save: a hover over the world view with the bag
+// and the character loaded, with the program's frame around it and without. And one step that
+// changes two files, as a click that sets a flag in the save and a value in a data file.
 #include "FONS.h"
+#include "INISprt.h"
 #include "PT.h"
 #include "SKATS.h"
 #include "bench_folder.h"
@@ -58,6 +60,19 @@ void BM_Hover_Demo(benchmark::State& state) { hoverOverTheView(state, true); }
 void BM_Hover_Demo_WithoutTheFrame(benchmark::State& state) { hoverOverTheView(state, false); }
 BENCHMARK(BM_Hover_Demo)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Hover_Demo_WithoutTheFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// A step of two files in one folder: each file's new file, the rename list, the renames.
+void BM_TwoFileStep(benchmark::State& state) {
+    DemoFolder folder;
+    const std::string save = platform::programPath("spele.sag"), data = platform::programPath("dati.dat");
+    int n = 0;
+    for (auto _ : state) {
+        IniBatch step;
+        WriteIni(save, "vispar", "skaits", std::to_string(n));
+        WriteIni(data, "lauks", "skaits", std::to_string(n++));
+    }
+}
+BENCHMARK(BM_TwoFileStep)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -28,7 +28,7 @@ std::string programPath(std::string_view name);
 std::string programPathAppended(std::string_view name);
 
 // Maps a data path ("\" or "/" separators, any letter case) to an existing file when one
-// matches each component without regard to case; otherwise to the path with "/" separators
+// matches each component without regard to case (looked up in the folder's own entries); otherwise to the path with "/" separators
 // and the case as given (so a new file is created under the name the data uses).
 // A relative path is taken relative to the current directory.
 // A path in the program folder (or, relative, in the current directory) stays in it by where
@@ -67,10 +67,13 @@ struct FileStamp {
 // A file system path as it is now.
 struct FileState {
     bool exists = false;    // the name exists (a file, a folder, anything)
-    bool regular = false;   // a regular file (after following a symbolic link)
+    bool regular = false;   // a regular file (after following a symbolic link that stays inside)
+    bool folder = false;    // a folder
     bool writable = false;  // a write bit is set and this process may write it (when asked)
     FileStamp stamp;
 };
+// Found as every open finds it (see openRegularFile): a path that leads out of its folder is a
+// name that exists, but neither a regular file nor a folder.
 FileState fileState(const std::filesystem::path& path, bool askWritable = false);
 
 // The most an INI text file may hold; a larger one is a file that cannot be read.
@@ -80,9 +83,12 @@ constexpr std::int64_t kMaxTextFileBytes = 16 << 20;
 // it: a replacement of the file could be written there.
 bool folderTakesNewFiles(const std::filesystem::path& file);
 
-// Opens an existing regular file for reading; -1 for anything else. A FIFO or a device is
-// opened without waiting and refused by the type of what was opened. `stamp` is the
-// descriptor's own (its size too).
+// Opens an existing regular file for reading; -1 for anything else. The path is walked one part
+// at a time from its folder's descriptor (the program folder for a path in it, the current
+// folder for a relative one), no link followed but by that walk, and only while it stays in the
+// folder; the file read is the one the walk ended on, so nothing changed meanwhile leads it out.
+// A FIFO or a device is opened without waiting and refused by the type of what was opened.
+// `stamp` is the descriptor's own (its size too).
 int openRegularFile(const std::filesystem::path& path, FileStamp& stamp);
 
 // Up to `bytes` bytes from the descriptor's current position (fewer at the end of the file);
@@ -103,15 +109,21 @@ bool readWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>&
 // after a crash the file is its old or its new self and the new one survives a power loss once
 // this returns. An existing file keeps its permissions (and its owner where allowed); through a
 // symbolic link the file it points to is replaced, only when that stays in the folder the path
-// lies in (see staysInItsFolder). Anything but a regular file is never replaced. False when
+// lies in (see staysInItsFolder). The target's folder is reached by the walk every open takes
+// (see openRegularFile), and the new file is made and renamed in that folder's descriptor, never
+// by name again. Anything but a regular file is never replaced. False when
 // nothing was replaced; no new file is left behind then. The stamp of the new file goes to
 // `stamp` when given. While it works the process holds the lock of ".tuvolk~<pid>.lock" in the
 // program folder, which tells a start-up that the new file is not a dead run's.
+// A folder that refuses the new file (another account's) while the file in it is there and may
+// be written has the content written into the file itself, whole, then flushed: no longer safe
+// from a kill in the middle, which standard error says once for that folder.
 bool replaceFile(const std::filesystem::path& path, std::string_view content, FileStamp* stamp = nullptr);
 
 // Replaces several files as one change. Each new file is written and flushed first; then a
 // list of the renames (".tuvolk~<first file>.<pid>.renames", beside the first file) is made
-// durable, the renames are done and the list is removed. A crash before the list is complete
+// durable, the renames are done, each folder they changed is flushed once, and the list is
+// removed. A crash before the list is complete
 // leaves every file as it was; a crash after it is finished by the next removeStaleTemporaries.
 // A file whose new file cannot be written is left out (its `replaced` stays false); the others
 // are still replaced together. A step too large for a list (past 64 KiB: hundreds of files) is

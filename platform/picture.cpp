@@ -135,14 +135,15 @@ SDL_Surface* decode(std::span<const std::uint8_t> bytes, std::string& why) {
 }
 
 // The file a data path names, checked to be a regular file; throws PictureError.
-std::filesystem::path PictureFile(std::string_view dataPath, struct stat& st) {
+std::filesystem::path PictureFile(std::string_view dataPath, FileStamp& stamp) {
     std::filesystem::path path = resolvePath(dataPath);
-    const std::string p = path.string();
-    if (dataPath.empty() || ::stat(p.c_str(), &st) != 0)
+    const FileState state = fileState(path);
+    if (dataPath.empty() || path.empty() || !state.exists)
         throw PictureError("Cannot load picture " + quoted(dataPath) + ": file not found");
-    if (S_ISDIR(st.st_mode))
+    if (state.folder)
         throw PictureError("Cannot load picture " + quoted(dataPath) + ": it names a folder");
-    if (!S_ISREG(st.st_mode))
+    stamp = state.stamp;
+    if (!state.regular)
         throw PictureError("Cannot load picture " + quoted(dataPath) + ": not a file");
     return path;
 }
@@ -159,10 +160,10 @@ std::vector<std::uint8_t> ReadPicture(std::string_view dataPath, const std::file
 }  // namespace
 
 PicturePtr LoadPicture(std::string_view dataPath) {
-    struct stat st;
-    const std::filesystem::path path = PictureFile(dataPath, st);
+    FileStamp stamp;
+    const std::filesystem::path path = PictureFile(dataPath, stamp);
     const std::string p = path.string();
-    DecodedCache::Key key{p, st.st_mtim.tv_sec, st.st_mtim.tv_nsec, st.st_size};
+    DecodedCache::Key key{p, stamp.mtimeSec, stamp.mtimeNsec, stamp.size};
     if (SDL_Surface* s = decoded().get(key)) return std::make_shared<const Picture>(s);
 
     FileStamp read;
@@ -176,9 +177,8 @@ PicturePtr LoadPicture(std::string_view dataPath) {
 }
 
 std::vector<std::uint8_t> ReadPictureFile(std::string_view dataPath) {
-    struct stat st;
-    FileStamp read;
-    return ReadPicture(dataPath, PictureFile(dataPath, st), read);
+    FileStamp stamp, read;
+    return ReadPicture(dataPath, PictureFile(dataPath, stamp), read);
 }
 
 PicturePtr DecodePicture(std::span<const std::uint8_t> bytes, std::string_view name) {

@@ -209,7 +209,9 @@ void WriteIni(std::string_view file, std::string_view section, std::string_view 
         // what the same writes one at a time would have left.
         if (loc.state.exists && (!loc.state.regular || !loc.state.writable)) return;
         if (status == Load::unreadable) return;  // never replace what could not be read
-        if (!platform::folderTakesNewFiles(loc.path)) return;
+        // A file that is there and writable can be written in place where its folder takes no
+        // new file; a file to be made needs the folder.
+        if (!loc.state.exists && !platform::folderTakesNewFiles(loc.path)) return;
     }
     if (!cached) {
         makeRoom();

@@ -2,10 +2,12 @@
 
 #include "cases.h"
 #include "files.h"
+#include "other_account.h"
 #include "test_files.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -15,8 +17,12 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -116,10 +122,35 @@ TEST_F(IniFiles, UnwritableFolderOrMissingFolderStoresNothing) {
     if (::geteuid() == 0) GTEST_SKIP() << "root writes into any folder";
     put("d.ini", "[a]\r\nk=1\r\n");
     fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec);
-    WriteIni(dataPath("d.ini"), "a", "k", "2");
+    WriteIni(dataPath("new.ini"), "a", "k", "2");
     fs::permissions(folder_, fs::perms::owner_all);
-    EXPECT_EQ(get("d.ini"), "[a]\r\nk=1\r\n");
+    // No file is made there; d.ini itself would be written in place (see the shared install below).
     EXPECT_EQ(names(), std::set<std::string>{"d.ini"});
+}
+
+// A shared install: the program folder is another account's, the save the player's. Each write
+// reaches the save in place; a file that is not there yet cannot be made.
+TEST_F(IniFiles, AFolderOfAnotherAccountStillTakesWritesToTheFilesInIt) {
+    testing_support::TempDir t{"inisprt-shared-"};
+    const fs::path dir = t.path() / "spele";
+    testing_support::writeFile(dir / "spele.sag", "[vispar]\r\nnauda=5\r\n");
+    testing_support::openToOthers(t.path());
+    const auto [result, said] = testing_support::asAnotherAccount(dir, {dir / "spele.sag"}, [&] {
+        platform::setProgramFolder(dir);
+        const std::string save = platform::programPath("spele.sag");
+        WriteIni(save, "vispar", "nauda", "7");
+        {
+            IniBatch step;
+            WriteIni(save, "vispar", "skats", "krasts");
+            WriteIni(platform::programPath("jauns.dat"), "a", "k", "1");
+        }
+        return ReadIni(save, "vispar", "nauda", "-") + " " + ReadIni(save, "vispar", "skats", "-") + " " +
+               ReadIni(platform::programPath("jauns.dat"), "a", "k", "-");
+    });
+    EXPECT_EQ(result, "7 krasts -");
+    EXPECT_EQ(testing_support::readFile(dir / "spele.sag"), "[vispar]\r\nnauda=7\r\nskats=krasts\r\n");
+    EXPECT_FALSE(fs::exists(dir / "jauns.dat"));
+    EXPECT_NE(said.find(dir.string()), std::string::npos) << said;
 }
 
 TEST_F(IniFiles, WriteKeepsPermissions) {
@@ -197,6 +228,44 @@ const SwapCase swapCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Names, SwappedAfterARead, ::testing::ValuesIn(swapCases), cases::byName);
+
+// While another program swaps the data folder for a link out as fast as it can, the INI layer
+// and its memory of paths neither read nor write anything outside.
+TEST(IniSwaps, AFolderSwappedForALinkWhileReadAndWritten) {
+    testing_support::TempDir t{"inisprt-race-"};
+    const fs::path dir = t.path() / "spele", outside = t.path() / "ara";
+    testing_support::writeFile(dir / "Dati" / "a.ini", "[s]\r\nk=iekshaa\r\n");
+    testing_support::writeFile(outside / "a.ini", "[s]\r\nk=aarpusee\r\n");
+    fs::create_symlink(outside, dir / "saite");
+    const fs::path oldFolder = platform::programFolder();
+    platform::setProgramFolder(dir);
+    const std::string name = platform::programPath("dati\\A.INI");
+    ASSERT_EQ(ReadIni(name, "s", "k", "-"), "iekshaa");
+    std::atomic<bool> stop{false};
+    std::atomic<int> swaps{0};
+    std::thread swapper([&] {
+        while (!stop)
+            if (::renameat2(AT_FDCWD, (dir / "Dati").c_str(), AT_FDCWD, (dir / "saite").c_str(), RENAME_EXCHANGE) == 0)
+                ++swaps;
+    });
+    int outsideReads = 0, insideReads = 0;
+    for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1); std::chrono::steady_clock::now() < end;) {
+        const std::string value = ReadIni(name, "s", "k", "-");
+        outsideReads += value == "aarpusee";
+        insideReads += value != "-";
+        WriteIni(name, "s", "n", std::to_string(insideReads));
+    }
+    stop = true;
+    swapper.join();
+    platform::setProgramFolder(oldFolder);
+    EXPECT_GT(swaps.load(), 100);
+    EXPECT_GT(insideReads, 0);
+    EXPECT_EQ(outsideReads, 0);
+    EXPECT_EQ(testing_support::readFile(outside / "a.ini"), "[s]\r\nk=aarpusee\r\n");
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(outside)) names.insert(e.path().filename().string());
+    EXPECT_EQ(names, std::set<std::string>{"a.ini"});
+}
 
 TEST_F(IniFiles, WriteThroughASymbolicLinkKeepsTheLink) {
     put("real.ini", "[a]\r\nk=1\r\n");

@@ -1,4 +1,5 @@
 #include "files.h"
+#include "other_account.h"
 #include "test_files.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -567,5 +569,152 @@ TEST(Files, RenameListOnlyOfThisProgramsOwnRenames) {
                 EXPECT_NE(e.path().filename().string().rfind(".tuvolk~", 0), 0u) << c.what << ": " << e.path();
             }
         }
+    }
+}
+
+// ---- a folder that takes no new files
+
+// A shared install: the folder is another account's, the save and data files are the player's.
+// A file there that may be written is changed in place, whole; a new file cannot be made and a
+// read-only one stays. Standard error says once a folder that a kill can cut a change short.
+TEST(Files, AFolderThatTakesNoNewFilesHasItsWritableFilesChangedInPlace) {
+    TempDir t;
+    const fs::path dir = t.path() / "kopiigs";
+    fs::create_directory(dir);
+    testing_support::openToOthers(t.path());
+    writeFile(dir / "spele.sag", "[a]\nk=old and longer than the new\n");
+    writeFile(dir / "galv.dat", "[b]\nk=old\n");
+    writeFile(dir / "ro.dat", "[c]\nk=old\n");
+    fs::permissions(dir / "ro.dat", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    struct stat before {};
+    ::stat((dir / "spele.sag").c_str(), &before);
+    const auto [result, said] = testing_support::asAnotherAccount(dir, {dir / "spele.sag", dir / "galv.dat", dir / "ro.dat"}, [&] {
+        platform::setProgramFolder(dir);
+        std::string r;
+        platform::FileStamp stamp;
+        r += platform::replaceFile(dir / "spele.sag", "[a]\nk=1\n", &stamp) ? "saved " : "not saved ";
+        r += stamp == platform::fileState(dir / "spele.sag").stamp ? "stamp " : "other stamp ";
+        std::vector<platform::Replacement> step(3);
+        step[0].path = dir / "spele.sag";
+        step[0].content = "[a]\nk=2\n";
+        step[1].path = dir / "galv.dat";
+        step[1].content = "[b]\nk=2\n";
+        step[2].path = dir / "jauns.dat";
+        step[2].content = "[n]\nk=2\n";
+        platform::replaceFiles(step);
+        for (const auto& s : step) r += s.replaced ? "replaced " : "kept ";
+        r += platform::replaceFile(dir / "ro.dat", "x") ? "ro written" : "ro kept";
+        return r;
+    });
+    EXPECT_EQ(result, "saved stamp replaced replaced kept ro kept");
+    EXPECT_EQ(readFile(dir / "spele.sag"), "[a]\nk=2\n");
+    EXPECT_EQ(readFile(dir / "galv.dat"), "[b]\nk=2\n");
+    EXPECT_EQ(readFile(dir / "ro.dat"), "[c]\nk=old\n");
+    struct stat after {};
+    ::stat((dir / "spele.sag").c_str(), &after);
+    EXPECT_EQ(after.st_ino, before.st_ino);  // the same file, written over
+    EXPECT_EQ(namesIn(dir), (std::set<std::string>{"spele.sag", "galv.dat", "ro.dat"}));
+    const std::string folderText = dir.string();
+    std::size_t times = 0;
+    for (std::size_t at = said.find(folderText); at != std::string::npos; at = said.find(folderText, at + 1)) ++times;
+    EXPECT_EQ(times, 1u) << said;
+    EXPECT_NE(said.find("kill"), std::string::npos) << said;
+}
+
+// ---- long names
+
+namespace {
+
+// Names of the files made in a folder, as the kernel reports them.
+class MadeIn {
+public:
+    explicit MadeIn(const fs::path& folder) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        if (fd_ >= 0) ::inotify_add_watch(fd_, folder.c_str(), IN_CREATE);
+    }
+    ~MadeIn() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    std::vector<std::string> take() {
+        std::vector<std::string> names;
+        alignas(inotify_event) char buffer[16384];
+        for (ssize_t n; fd_ >= 0 && (n = ::read(fd_, buffer, sizeof buffer)) > 0;)
+            for (char* at = buffer; at < buffer + n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(at);
+                if (e->len > 0) names.emplace_back(e->name);
+                at += sizeof(inotify_event) + e->len;
+            }
+        return names;
+    }
+
+private:
+    int fd_;
+};
+
+std::string repeated(const std::string& piece, std::size_t times) {
+    std::string out;
+    for (std::size_t i = 0; i < times; ++i) out += piece;
+    return out;
+}
+
+}  // namespace
+
+// Every name a folder takes can be saved: a name too long to take the new file's usual name
+// beside it (up to 255 bytes, Latvian letters of two bytes too) is replaced and made all the
+// same, and what a killed run leaves of it is its own to a start-up.
+TEST(Files, NamesUpToTheLongestAFolderTakesAreReplaced) {
+    struct Case {
+        const char* what;
+        std::string name;
+    };
+    const Case cases[] = {
+        {"200 letters", repeated("a", 196) + ".sag"},
+        {"235 letters", repeated("a", 231) + ".sag"},
+        {"236 letters", repeated("a", 232) + ".sag"},
+        {"247 letters", repeated("a", 243) + ".dat"},
+        {"255 letters", repeated("a", 251) + ".sag"},
+        {"117 Latvian letters", repeated("ā", 115) + ".sag"},
+        {"118 Latvian letters", repeated("ā", 116) + ".sag"},
+        {"127 Latvian letters and one", repeated("ž", 125) + "a.sag"},
+        {"one and 127 Latvian letters", "a" + repeated("ņ", 125) + ".sag"},
+        {"254 bytes of Latvian letters", repeated("ķ", 125) + ".sa"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_LE(c.name.size(), 255u);
+        TempDir t;
+        ProgramFolderAt here(t.path());
+        MadeIn made(t.path());
+        ASSERT_TRUE(platform::replaceFile(t.path() / c.name, "[a]\nk=1\n"));
+        ASSERT_TRUE(platform::replaceFile(t.path() / c.name, "[a]\nk=2\n"));
+        EXPECT_EQ(readFile(t.path() / c.name), "[a]\nk=2\n");
+        std::vector<platform::Replacement> step(2);
+        step[0].path = t.path() / c.name;
+        step[0].content = "[a]\nk=3\n";
+        step[1].path = t.path() / ("b" + c.name.substr(1));
+        step[1].content = "[b]\nk=3\n";
+        platform::replaceFiles(step);
+        EXPECT_TRUE(step[0].replaced && step[1].replaced);
+        EXPECT_EQ(readFile(t.path() / c.name), "[a]\nk=3\n");
+        EXPECT_EQ(namesIn(t.path()), (std::set<std::string>{c.name, "b" + c.name.substr(1)}));
+
+        // What a run killed in the middle of a step leaves, under this process's id while it
+        // replaces nothing: a whole rename list is carried out, a lone new file removed.
+        std::string newOfA, newOfB;
+        for (const std::string& n : made.take()) {
+            if (n.rfind(".tuvolk~", 0) != 0 || n.size() < 4 || n.substr(n.size() - 4) != ".new") continue;
+            (n[8] == 'b' ? newOfB : newOfA) = n;  // no case's name begins with "b"
+        }
+        ASSERT_FALSE(newOfA.empty());
+        ASSERT_FALSE(newOfB.empty());
+        const std::string stem = newOfB.substr(0, newOfB.size() - 4);
+        const std::string number = stem.substr(stem.rfind('.') + 1);
+        writeFile(t.path() / newOfA, "[a]\nk=lone\n");
+        writeFile(t.path() / newOfB, "[b]\nk=4\n");
+        writeFile(t.path() / (".tuvolk~x." + std::to_string(::getpid()) + ".renames"),
+                  number + "\tb" + c.name.substr(1) + "\nend\n");
+        EXPECT_EQ(platform::removeStaleTemporaries(t.path()), 2);
+        EXPECT_EQ(readFile(t.path() / ("b" + c.name.substr(1))), "[b]\nk=4\n");
+        EXPECT_EQ(readFile(t.path() / c.name), "[a]\nk=3\n");
+        EXPECT_EQ(namesIn(t.path()), (std::set<std::string>{c.name, "b" + c.name.substr(1)}));
     }
 }

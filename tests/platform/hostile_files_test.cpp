@@ -15,13 +15,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <future>
 #include <map>
+#include <thread>
 
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -373,3 +377,143 @@ TEST(Sizes, TextFilesUpToTheLimit) {
     EXPECT_FALSE(platform::readWholeFile(t.path() / "over.ini", content, stamp));
     EXPECT_TRUE(content.empty());
 }
+
+// ---------------------------------------------------------------- swaps while the game runs
+
+namespace {
+
+// Another program writing into the game's folder while it runs: it swaps two names (a file or a
+// folder and a link out) as fast as it can, until it is stopped.
+class Swapper {
+public:
+    Swapper(const fs::path& a, const fs::path& b)
+        : thread_([this, a, b] {
+              while (!stop_)
+                  if (::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0) ++swaps_;
+          }) {}
+    ~Swapper() { stop(); }
+    Swapper(const Swapper&) = delete;
+    Swapper& operator=(const Swapper&) = delete;
+    int stop() {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+        return swaps_;
+    }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::atomic<int> swaps_{0};
+    std::thread thread_;
+};
+
+struct SwapWork : cases::Named {
+    bool folder;  // the folder "Dati" is swapped, else the file "Dati/x" itself
+    const char* file;
+    std::function<std::string()> inside, outside;  // the file's bytes in and out of the folder
+    // One try of the work on the data path; true when it used the file inside, false when it
+    // found none; it fails the test when it sees the file outside.
+    std::function<bool(const std::string& dataPath, const std::string& insideBytes)> work;
+};
+
+class Swapped : public ::testing::TestWithParam<SwapWork> {};
+
+std::string ini(const char* value) { return std::string("[s]\r\nk=") + value + "\r\n"; }
+
+}  // namespace
+
+// For a second, tries the work again and again while the file or its folder is swapped for a
+// link out: nothing outside is read or changed, and the work still gets the file inside.
+TEST_P(Swapped, NothingOutsideIsReadOrChanged) {
+    const SwapWork& c = GetParam();
+    DummyAudio dummy;
+    Folders f;
+    auto m = platform::makeMixerSound();
+    ASSERT_TRUE(m->open());
+    const std::string in = c.inside(), out = c.outside();
+    writeFile(f.dir / "Dati" / c.file, in);
+    writeFile(f.outside / "ara" / c.file, out);
+    const fs::path swapped = c.folder ? f.dir / "Dati" : f.dir / "Dati" / c.file;
+    const fs::path link = c.folder ? f.dir / "saite" : f.dir / "Dati" / "saite";
+    fs::create_symlink(c.folder ? f.outside / "ara" : f.outside / "ara" / c.file, link);
+    const auto before = f.outsideFiles();
+    const std::string dataPath = f.data(std::string("Dati\\") + c.file);
+    ASSERT_TRUE(c.work(dataPath, in));
+
+    int used = 0;
+    Swapper swapper(swapped, link);
+    for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1); std::chrono::steady_clock::now() < end;)
+        used += c.work(dataPath, in);
+    const int swaps = swapper.stop();
+    EXPECT_GT(swaps, 100);
+    EXPECT_GT(used, 0);
+    EXPECT_EQ(f.outsideFiles(), before);
+    m->close();
+}
+
+namespace {
+
+const SwapWork swapWorks[] = {
+    {"ReadFileForALink", false, "a.ini", [] { return ini("iekshaa"); }, [] { return ini("aarpusee"); },
+     [](const std::string& p, const std::string& in) {
+         std::string content;
+         platform::FileStamp stamp;
+         if (!platform::readWholeFile(platform::resolvePath(p), content, stamp)) return false;
+         EXPECT_EQ(content, in);
+         return content == in;
+     }},
+    {"ReadFolderForALink", true, "a.ini", [] { return ini("iekshaa"); }, [] { return ini("aarpusee"); },
+     [](const std::string& p, const std::string& in) {
+         std::string content;
+         platform::FileStamp stamp;
+         if (!platform::readWholeFile(platform::resolvePath(p), content, stamp)) return false;
+         EXPECT_EQ(content, in);
+         return content == in;
+     }},
+    {"SaveInAFolderSwappedForALink", true, "spele.sag", [] { return ini("iekshaa"); }, [] { return ini("aarpusee"); },
+     [](const std::string& p, const std::string&) {
+         std::vector<platform::Replacement> step(2);
+         step[0].path = platform::resolvePath(p);
+         step[0].content = ini("jauns");
+         step[1].path = platform::resolvePath(platform::programPath("Dati\\otrs.dat"));
+         step[1].content = ini("otrs");
+         platform::replaceFiles(step);
+         return platform::replaceFile(platform::resolvePath(p), ini("viens")) && step[0].replaced;
+     }},
+    {"SaveSwappedForALink", false, "spele.sag", [] { return ini("iekshaa"); }, [] { return ini("aarpusee"); },
+     [](const std::string& p, const std::string&) { return platform::replaceFile(platform::resolvePath(p), ini("jauns")); }},
+    {"PictureForALink", false, "k.bmp", [] { return bmp(4, 3); }, [] { return bmp(8, 8); },
+     [](const std::string& p, const std::string&) {
+         try {
+             const auto picture = platform::LoadPicture(p);
+             EXPECT_EQ(picture->width(), 4);
+             return picture->width() == 4;
+         } catch (const platform::PictureError&) {
+             return false;
+         }
+     }},
+    {"PictureInAFolderSwappedForALink", true, "k.bmp", [] { return bmp(4, 3); }, [] { return bmp(8, 8); },
+     [](const std::string& p, const std::string&) {
+         try {
+             const auto picture = platform::LoadPicture(p);
+             EXPECT_EQ(picture->width(), 4);
+             return picture->width() == 4;
+         } catch (const platform::PictureError&) {
+             return false;
+         }
+     }},
+    {"SoundForALink", false, "z.wav", [] { return wave(100, 200); }, [] { return wave(3000, 6000); },
+     [](const std::string& p, const std::string&) {
+         static Uint32 inside = 0;
+         Mix_Chunk* chunk = platform::LoadWave(p);
+         if (!chunk) return false;
+         if (inside == 0) inside = chunk->alen;  // the first load, before any swap
+         EXPECT_EQ(chunk->alen, inside);
+         const bool same = chunk->alen == inside;
+         Mix_FreeChunk(chunk);
+         return same;
+     }},
+};
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(WhileRunning, Swapped, ::testing::ValuesIn(swapWorks), cases::byName);
