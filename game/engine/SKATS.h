@@ -131,6 +131,8 @@ public:
     // A container, the market or a fight is up in front of this window: each works on copies of
     // the hands until its own Back (or flight), so nothing may come over it meanwhile.
     static bool screenWithHandsOpen();
+    // A script wrote a kept hand (left or right): such a screen that is up takes it into its copy.
+    static void screensTakeTheHand(bool left, const std::string& item);
 
     // ---------------------------------------------------------------- views and fields (SKATS_skati.cpp, SKATS_lauki.cpp)
     std::string previousView;

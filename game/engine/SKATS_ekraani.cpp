@@ -116,6 +116,23 @@ void SKATS::leaveScreensForExit() {
     if (soma* bag = forms::loaded<soma>()) bag->leaveBeforeTheKeptHandsAreUsed();
 }
 
+// A chest field's own script runs once its chest is open, a script goes on after the fight it
+// opened, the bag's comment lines run with the fight in front: what such a script writes to a
+// kept hand goes into the copy of the screen that is up too, as that screen shows a hand, or its
+// Back or the fight's next attack would bring back what the script took. An empty hand is an
+// empty hand to the screens, as an opening from the bag makes it.
+void SKATS::screensTakeTheHand(bool left, const std::string& item) {
+    const std::string held = item.empty() ? std::string("nekas") : item;
+    SlotScreen* const slotScreens[] = {forms::loaded<Kaste>(), forms::loaded<Tirgus>()};
+    for (SlotScreen* s : slotScreens)
+        if (s && s->Visible) {
+            (left ? s->rokaKreisah : s->rokaLabah).Caption = held;
+            (left ? s->KreisahRoka : s->LabahRoka).Picture = soma::handPicture(held);
+        }
+    if (KARS* fight = forms::loaded<KARS>(); fight && fight->Visible)
+        (left ? fight->KRoka : fight->LRoka).Caption = held;
+}
+
 bool SKATS::screenWithHandsOpen() {
     const auto up = [](const forms::Form* f) { return f && f->Visible; };
     return up(forms::loaded<Kaste>()) || up(forms::loaded<Tirgus>()) || up(forms::loaded<KARS>());

@@ -36,16 +36,17 @@ struct BuiltIn {
 soma& bag() { return the<soma>(); }
 PT& sheet() { return the<PT>(); }
 
-// The acting hand is the left one after a left press, else the right one.
-void setHand(bool left, const std::string& item) {
-    if (left) {
-        the<FONS>().rokaKreisah.Caption = item;
-        bag().rokaKreisah.Caption = item;
-    } else {
-        the<FONS>().rokaLabah.Caption = item;
-        bag().rokaLabah.Caption = item;
-    }
+// Every write of a hand goes to the kept hand, and to the copy of a container, the market or a
+// fight that is up; [ROKA] and [OTROKA] write the bag's hand too, [KROKA] and [LROKA] do not.
+void writeHand(bool left, const std::string& item, bool bagToo) {
+    FONS& fons = the<FONS>();
+    (left ? fons.rokaKreisah : fons.rokaLabah).Caption = item;
+    if (bagToo) (left ? bag().rokaKreisah : bag().rokaLabah).Caption = item;
+    SKATS::screensTakeTheHand(left, item);
 }
+
+// The acting hand is the left one after a left press, else the right one.
+void setHand(bool left, const std::string& item) { writeHand(left, item, true); }
 
 // A name of the game clock: reads as nothing, assignments are passed over.
 ScriptValue readNothing(SKATS&) { return ScriptValue{}; }
@@ -53,9 +54,9 @@ void writeNothing(SKATS&, const std::string&) {}
 
 const BuiltIn builtIns[] = {
     {"LROKA", [](SKATS&) { return ScriptValue::Text(bag().rokaLabah.Caption); },
-     [](SKATS&, const std::string& v) { the<FONS>().rokaLabah.Caption = v; }},
+     [](SKATS&, const std::string& v) { writeHand(false, v, false); }},
     {"KROKA", [](SKATS&) { return ScriptValue::Text(bag().rokaKreisah.Caption); },
-     [](SKATS&, const std::string& v) { the<FONS>().rokaKreisah.Caption = v; }},
+     [](SKATS&, const std::string& v) { writeHand(true, v, false); }},
     {"ROKA", [](SKATS&) { return ScriptValue::Text(pamati::actingItem); },
      [](SKATS& s, const std::string& v) {
          pamati::actingItem = v;

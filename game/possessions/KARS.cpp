@@ -139,6 +139,13 @@ void KARS::uzSOMU_Click() {
     bag.Width = Width;
     bag.Height = Height;
     bag.Picture = Picture;
+    // With the bag shut the fight's hands are the ones in play: a script may have written them
+    // since the bag last gave them (the script that opened the fight, the bag's comment lines).
+    // The bag's activation shows their pictures.
+    if (!bag.Visible) {
+        bag.rokaKreisah.Caption = KRoka.Caption;
+        bag.rokaLabah.Caption = LRoka.Caption;
+    }
     bag.iesk();
     bag.Show();
     bag.ZOrder(0);

@@ -211,11 +211,9 @@ void soma::Form_Load() {
     Nauda.Caption = ReadIni(pamati::saveFilePath, "vispar", "nauda", "0");
 }
 
-namespace {
-
 // A hand item whose picture cannot be loaded (an empty hand text, no "bilde", a missing file)
 // shows no picture instead of ending the game.
-platform::PicturePtr handPicture(const std::string& item) {
+platform::PicturePtr soma::handPicture(const std::string& item) {
     const std::string bilde = ReadIni(pamati::itemsFilePath, item, "bilde", "");
     if (item.empty() || bilde.empty()) return nullptr;
     try {
@@ -224,8 +222,6 @@ platform::PicturePtr handPicture(const std::string& item) {
         return nullptr;
     }
 }
-
-}  // namespace
 
 void soma::Form_Activate() {
     LabahRoka.Picture = handPicture(rokaLabah.Caption);

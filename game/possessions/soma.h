@@ -99,6 +99,8 @@ public:
     void b_pieshkjirshana();
     void dot_att();
     void dot_rok_att();
+    // The picture a hand holding this item shows; none when it cannot be loaded.
+    static platform::PicturePtr handPicture(const std::string& item);
     // Draws one slot picture of the container screen or the market: reads the screen's
     // label "spec", the tag of its image "rez" and its slot images "vieta1".."vieta8".
     void ahrzemehm(forms::Form& screen);

@@ -47,9 +47,11 @@ protected:
         }
         // Two views, each with a passage to the other low on the left, clear of every screen's
         // controls there; along the top, fields whose scripts sell the left hand's item and take
-        // it for a flag, a field of the chest "lade", and one whose script opens the market.
+        // it for a flag, a field of the chest "lade", one whose script opens the market, a field
+        // of "lade" whose own script sells the left hand's item once the chest is open, and one
+        // of the cupboard "skapis", whose key breaks in its lock.
         const auto view = [](const std::string& name, const std::string& other) {
-            return "[" + name + "]\nbilde=att\\sakums.bmp\ndaudzums=0\nlauk_sk=5\nXg 1=300\nYg 1=6900\n"
+            return "[" + name + "]\nbilde=att\\sakums.bmp\ndaudzums=0\nlauk_sk=7\nXg 1=300\nYg 1=6900\n"
                    "Xp 1=1500\nYp 1=7500\nPalama 1=taka\nSuga 1=paareja\npaareja 1=" + other +
                    "\npaarejas_atsleega 1=nekas\n"
                    "Xg 2=0\nYg 2=0\nXp 2=999\nYp 2=999\nPalama 2=pard\nSuga 2=cits\nparduzdevumu_sk=1\n"
@@ -59,16 +61,23 @@ protected:
                    "Xg 4=2000\nYg 4=0\nXp 4=2999\nYp 4=999\nPalama 4=lade\nSuga 4=kaste\n"
                    "lade::kastes_vaards=lade\n"
                    "Xg 5=3000\nYg 5=0\nXp 5=3999\nYp 5=999\nPalama 5=tirg\nSuga 5=cits\ntirguzdevumu_sk=0\n"
-                   "tirgkom0=tirgus(tirgotajs)\n";
+                   "tirgkom0=tirgus(tirgotajs)\n"
+                   "Xg 6=4000\nYg 6=0\nXp 6=4999\nYp 6=999\nPalama 6=ladpard\nSuga 6=kaste\n"
+                   "ladpard::kastes_vaards=lade\nladparduzdevumu_sk=1\n"
+                   "ladpardkom0=[KROKA]=nekas\nladpardkom1=[AG]=[AG]+7\n"
+                   "Xg 7=5000\nYg 7=0\nXp 7=5999\nYp 7=999\nPalama 7=skapis\nSuga 7=kaste\n"
+                   "skapis::kastes_vaards=skapis\nskapisuzdevumu_sk=0\nskapiskom0=[ROKA]=nekas\n";
         };
-        mainData = "[maini]\nmaini=mainigie\n" + view("sakums", "otrs") + view("otrs", "sakums");
+        // The bag's hand-picture lines sell the kept left hand's item, as a bag's comment may.
+        const std::string bagLines = "[SOMA]\nROKAkom0=[KROKA]=nekas\nROKAkom1=[AG]=[AG]+7\nROKAkom2=stop\n";
+        mainData = "[maini]\nmaini=mainigie\n" + view("sakums", "otrs") + view("otrs", "sakums") + bagLines;
         write("galv.dat", mainData);
         write("prieks.dat", items);
         write("spele.sag",
               saveWithList({{1, "lieta1"}, {2, "lieta2"}, {5, "lieta5"}},
                            "[Stringi]\nrokapakreisi=nazis\nrokapalabi=maize\nslp1=lieta3\nbruna=kazhoks\n"
                            "[vispar]\nnauda=100\n"));
-        write("kast.dat", "[lade]\nveeta1=lieta4\nveeta2=nekas\nveeta3=lieta8\n");
+        write("kast.dat", "[lade]\nveeta1=lieta4\nveeta2=nekas\nveeta3=lieta8\n[skapis]\nkastes_atsleega=nazis\n");
         write("buut.dat", "[tirgotajs]\nnauda=50\nvieta1=parasts_cirvis\nvieta2=patronaplis\nvieta8=nekas\n"
                           "[rupucis]\nvieta1=metahla_brunjas\n"
                           "[vilks]\nspeeks=6\nveikliiba=3\nmanjas=3\nprasme=Zob\ndziiviibas=40\nsuga=vilks\n");
@@ -113,6 +122,7 @@ protected:
     }
     void addWorld(Items& count, bool filesOnly = false) {
         addSlots(count, pamati::chestsFilePath, "lade", "veeta", filesOnly);
+        addSlots(count, pamati::chestsFilePath, "skapis", "veeta", filesOnly);
         addSlots(count, pamati::creaturesFilePath, "tirgotajs", "vieta", filesOnly);
         addSlots(count, pamati::creaturesFilePath, "rupucis", "vieta", filesOnly);
     }
@@ -201,8 +211,9 @@ public:
         EXPECT_TRUE(t->Atpakalj.Visible);
         EXPECT_EQ(frontForm(), t);
     }
-    void runScript(const std::string& line) {
-        testing_support::loadScript(the<SKATS>(), {line});
+    void runScript(const std::string& line) { runScript(std::vector<std::string>{line}); }
+    void runScript(const std::vector<std::string>& lines) {
+        testing_support::loadScript(the<SKATS>(), lines);
         app.dispatch([] { the<SKATS>().Hvaloda(); });
     }
     void slot(int k, int button) {
@@ -251,9 +262,12 @@ public:
     }
     // The field's script empties the kept left hand: what it held is sold for 7 or taken away.
     void scriptTakesTheLeftHand(int k, double price) {
-        const std::string held = the<FONS>().rokaKreisah.Caption;
+        leftHandTaken([this, k] { field(k); }, the<FONS>().rokaKreisah.Caption, price);
+    }
+    void leftHandTaken(const std::function<void()>& action, std::string held, double price) {
         ASSERT_TRUE(isItem(held)) << "the left hand holds an item to take";
-        field(k);
+        action();
+        if (HasFatalFailure()) return;
         ASSERT_EQ(the<FONS>().rokaKreisah.Caption, "nekas");
         if (--expected[held] == 0) expected.erase(held);
         money += price;
@@ -270,6 +284,53 @@ public:
         field(5);
         Tirgus* t = forms::loaded<Tirgus>();
         ASSERT_TRUE(t && t->Visible);
+    }
+    // A chest's field whose own script runs once the chest is open and empties the left hand
+    // (sold for 7, or the key broken in the lock): the chest's hand is empty too, as pictured.
+    void chestFieldTakesTheLeftHand(int k, const std::string& chest, double price) {
+        scriptTakesTheLeftHand(k, price);
+        if (HasFatalFailure()) return;
+        Kaste* c = forms::loaded<Kaste>();
+        ASSERT_TRUE(c && c->Visible);
+        EXPECT_EQ(c->Kas.Caption, chest);
+        EXPECT_EQ(c->rokaKreisah.Caption, "nekas");
+        EXPECT_EQ(pictureWidth(c->KreisahRoka), 40) << "the empty hand's picture";
+    }
+    // A script that starts a fight, then sells the left hand's item.
+    void scriptFightThenSells() {
+        leftHandTaken([this] { runScript({"kars(vilks)", "[KROKA]=nekas", "[AG]=[AG]+7"}); },
+                      the<FONS>().rokaKreisah.Caption, 7);
+        KARS* k = forms::loaded<KARS>();
+        ASSERT_TRUE(k && k->Visible);
+        EXPECT_EQ(k->KRoka.Caption, "nekas");
+    }
+    // A script that opens the market, then sells the left hand's item elsewhere.
+    void scriptMarketThenSells() {
+        leftHandTaken([this] { runScript({"tirgus(tirgotajs)", "[KROKA]=nekas", "[AG]=[AG]+7"}); },
+                      the<FONS>().rokaKreisah.Caption, 7);
+        Tirgus* t = forms::loaded<Tirgus>();
+        ASSERT_TRUE(t && t->Visible);
+        EXPECT_EQ(pictureWidth(t->KreisahRoka), 40) << "the empty hand's picture";
+    }
+    // In a fight, the bag's left-hand picture: its comment lines sell that hand's item, and the
+    // fight has the turn back.
+    void fightBagHandSells() {
+        bagInTheFight();
+        if (HasFatalFailure()) return;
+        leftHandTaken([this] { press(bag().KreisahRoka, L); }, bag().rokaKreisah.Caption, 7);
+        EXPECT_FALSE(bag().Visible);
+    }
+    // The player's attack with the left hand, the opponent's turns played out first: the fight
+    // gives its hands to the bag.
+    void attack() {
+        KARS& k = the<KARS>();
+        if (bag().Visible) leaveBag();
+        for (int i = 0; i < 40 && !k.playerTurn; ++i) {
+            if (k.sitvins.Enabled) forms::testBackend().advance(1000);
+            else press(k.Bilde);
+        }
+        ASSERT_TRUE(k.playerTurn);
+        press(k.Bilde, L);
     }
     void scriptFight() {
         runScript("kars(vilks)");
@@ -421,6 +482,12 @@ const std::map<std::string, std::function<void(SaveInvariant&)>>& steps() {
         {"fieldTakes", [](SaveInvariant& t) { t.fieldTakes(); }},
         {"fieldChest", [](SaveInvariant& t) { t.fieldChest(); }},
         {"fieldMarket", [](SaveInvariant& t) { t.fieldMarket(); }},
+        {"chestFieldSells", [](SaveInvariant& t) { t.chestFieldTakesTheLeftHand(6, "lade", 7); }},
+        {"keyBreaksInTheLock", [](SaveInvariant& t) { t.chestFieldTakesTheLeftHand(7, "skapis", 0); }},
+        {"scriptFightSells", [](SaveInvariant& t) { t.scriptFightThenSells(); }},
+        {"scriptMarketSells", [](SaveInvariant& t) { t.scriptMarketThenSells(); }},
+        {"fightHandSells", [](SaveInvariant& t) { t.fightBagHandSells(); }},
+        {"attack", [](SaveInvariant& t) { t.attack(); }},
     };
     return table;
 }
@@ -506,7 +573,22 @@ INSTANTIATE_TEST_SUITE_P(
                  {"fieldTakes", "fight", "fightBag", "throwR", "flee", "fieldChest", "back", "close"}},
         Sequence{"field_takes_then_the_chest_field_over_a_kill",
                  {"fieldTakes", "kill", "fieldChest", "slot1L", "back", "walk", "fieldSells", "fieldMarket", "back",
-                  "close"}}),
+                  "close"}},
+        // A script empties a kept hand while a screen works on copies of the hands: the copy
+        // follows, and the screen's Back, the fight's attack or the bag over it gives nothing back.
+        Sequence{"chest_field_sells_then_the_back", {"chestFieldSells", "back", "kill", "bag", "space", "close"}},
+        Sequence{"chest_field_sells_then_an_exchange_and_close", {"chestFieldSells", "slot2L", "slot1R", "close"}},
+        Sequence{"key_breaks_in_the_lock_then_the_back", {"keyBreaksInTheLock", "back", "kill"}},
+        Sequence{"key_breaks_in_the_lock_then_an_exchange_and_close",
+                 {"bag", "drawer1R", "space", "keyBreaksInTheLock", "slot1L", "close"}},
+        Sequence{"a_scripts_market_sells_then_a_deal_and_the_back",
+                 {"scriptMarketSells", "slot1L", "yes", "back", "kill"}},
+        Sequence{"a_scripts_fight_sells_then_the_bag", {"scriptFightSells", "fightBag", "drawer1L", "flee", "kill"}},
+        Sequence{"a_scripts_fight_sells_then_an_attack",
+                 {"scriptFightSells", "attack", "fightBag", "drawer2R", "fightBag", "close"}},
+        Sequence{"fight_bag_hand_sells_then_the_bag", {"fight", "fightHandSells", "fightBag", "drawer1L", "kill"}},
+        Sequence{"fight_bag_hand_sells_then_an_attack_and_the_flight",
+                 {"fight", "fightHandSells", "attack", "fightBag", "space", "flee", "close"}}),
     cases::byName);
 
 // ---------------------------------------------------------------- in front until Back
