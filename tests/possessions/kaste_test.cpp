@@ -225,10 +225,12 @@ TEST_F(Container, BackShowsTheWorldViewHandsTheHandsBackAndTheNextOpeningStartsA
     EXPECT_FALSE(next.leftButton);
     EXPECT_EQ(next.placeLabel, nullptr);
     EXPECT_EQ(next.slotItems(1), "");
+    // The opening starts from a fresh screen: the one read above is gone.
     openContainer("lade");
-    EXPECT_EQ(next.slotItems(1), "nekas");
-    EXPECT_EQ(next.slotItems(2), "lieta2");
-    EXPECT_EQ(next.rokaLabah.Caption, "lieta1");
+    Kaste& opened = forms::the<Kaste>();
+    EXPECT_EQ(opened.slotItems(1), "nekas");
+    EXPECT_EQ(opened.slotItems(2), "lieta2");
+    EXPECT_EQ(opened.rokaLabah.Caption, "lieta1");
 }
 
 TEST_F(Container, TheBackArrowTakesTheBagsHighlightByPictureIdentity) {
