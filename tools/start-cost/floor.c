@@ -6,21 +6,12 @@
 // Usage: start-cost-floor <picture> [width height]
 #include <SDL.h>
 #include <SDL_image.h>
+#include "../floor_renderer.h"
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
-#include <dirent.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-
-static int renderDevicePresent(void) {
-    DIR* d = opendir("/dev/dri");
-    if (!d) return 0;
-    int found = 0;
-    for (struct dirent* e; !found && (e = readdir(d));) found = strncmp(e->d_name, "renderD", 7) == 0;
-    closedir(d);
-    return found;
-}
 
 int main(int argc, char** argv) {
     if (argc < 2) {
@@ -32,14 +23,7 @@ int main(int argc, char** argv) {
     SDL_Window* window = SDL_CreateWindow("start-cost floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                           SDL_WINDOW_RESIZABLE);
     if (!window) return 1;
-    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
-    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-    const char* video = SDL_GetCurrentVideoDriver();
-    const int x11 = video && strcmp(video, "x11") == 0;
-    if (x11) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    const int software = (driver && SDL_strcasecmp(driver, "software") == 0) || (x11 && !renderDevicePresent());
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    SDL_Renderer* renderer = floorRenderer(window);
     if (!renderer) return 1;
     SDL_RenderSetLogicalSize(renderer, w, h);
     SDL_Surface* picture = IMG_Load(argv[1]);
