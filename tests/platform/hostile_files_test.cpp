@@ -419,6 +419,17 @@ class Swapped : public ::testing::TestWithParam<SwapWork> {};
 
 std::string ini(const char* value) { return std::string("[s]\r\nk=") + value + "\r\n"; }
 
+// The picture inside is 4 pixels wide, the one outside 8.
+bool readsTheInsidePicture(const std::string& p, const std::string&) {
+    try {
+        const auto picture = platform::LoadPicture(p);
+        EXPECT_EQ(picture->width(), 4);
+        return picture->width() == 4;
+    } catch (const platform::PictureError&) {
+        return false;
+    }
+}
+
 }  // namespace
 
 // For a second, tries the work again and again while the file or its folder is swapped for a
@@ -481,26 +492,9 @@ const SwapWork swapWorks[] = {
      }},
     {"SaveSwappedForALink", false, "spele.sag", [] { return ini("iekshaa"); }, [] { return ini("aarpusee"); },
      [](const std::string& p, const std::string&) { return platform::replaceFile(platform::resolvePath(p), ini("jauns")); }},
-    {"PictureForALink", false, "k.bmp", [] { return bmp(4, 3); }, [] { return bmp(8, 8); },
-     [](const std::string& p, const std::string&) {
-         try {
-             const auto picture = platform::LoadPicture(p);
-             EXPECT_EQ(picture->width(), 4);
-             return picture->width() == 4;
-         } catch (const platform::PictureError&) {
-             return false;
-         }
-     }},
+    {"PictureForALink", false, "k.bmp", [] { return bmp(4, 3); }, [] { return bmp(8, 8); }, readsTheInsidePicture},
     {"PictureInAFolderSwappedForALink", true, "k.bmp", [] { return bmp(4, 3); }, [] { return bmp(8, 8); },
-     [](const std::string& p, const std::string&) {
-         try {
-             const auto picture = platform::LoadPicture(p);
-             EXPECT_EQ(picture->width(), 4);
-             return picture->width() == 4;
-         } catch (const platform::PictureError&) {
-             return false;
-         }
-     }},
+     readsTheInsidePicture},
     {"SoundForALink", false, "z.wav", [] { return wave(100, 200); }, [] { return wave(3000, 6000); },
      [](const std::string& p, const std::string&) {
          static Uint32 inside = 0;
