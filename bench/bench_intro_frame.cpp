@@ -158,6 +158,15 @@ void BM_Frame(benchmark::State& state) {
     }
 }
 
+// A whole frame uploaded into the streaming texture and presented.
+void uploadAndPresent(SDL_Renderer* r, SDL_Texture* t, SDL_Surface* frame) {
+    SDL_UpdateTexture(t, nullptr, frame->pixels, frame->pitch);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    SDL_RenderCopy(r, t, nullptr, nullptr);
+    SDL_RenderPresent(r);
+}
+
 // The minimal programs in the same window: a new 800 x 600 frame uploaded whole to a texture,
 // drawn and presented at every frame; or only a clear and the present.
 void BM_UploadAndPresent(benchmark::State& state) {
@@ -173,11 +182,7 @@ void BM_UploadAndPresent(benchmark::State& state) {
     std::uint32_t n = 0;
     for (auto _ : state) {
         SDL_FillRect(frame, nullptr, 0xFF000000u | (++n & 0xFF));
-        SDL_UpdateTexture(t, nullptr, frame->pixels, frame->pitch);
-        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-        SDL_RenderClear(r);
-        SDL_RenderCopy(r, t, nullptr, nullptr);
-        SDL_RenderPresent(r);
+        uploadAndPresent(r, t, frame);
     }
     SDL_FreeSurface(frame);
     SDL_DestroyTexture(t);
@@ -215,11 +220,7 @@ void BM_DecodeUploadAndPresent(benchmark::State& state) {
         SDL_Rect at{95, 96, picture->w, picture->h};
         SDL_BlitSurface(picture, nullptr, frame, &at);
         SDL_FreeSurface(picture);
-        SDL_UpdateTexture(t, nullptr, frame->pixels, frame->pitch);
-        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-        SDL_RenderClear(r);
-        SDL_RenderCopy(r, t, nullptr, nullptr);
-        SDL_RenderPresent(r);
+        uploadAndPresent(r, t, frame);
     }
     SDL_FreeSurface(frame);
     SDL_DestroyTexture(t);

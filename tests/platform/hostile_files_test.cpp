@@ -419,6 +419,14 @@ class Swapped : public ::testing::TestWithParam<SwapWork> {};
 
 std::string ini(const char* value) { return std::string("[s]\r\nk=") + value + "\r\n"; }
 
+bool readsTheInsideFile(const std::string& p, const std::string& in) {
+    std::string content;
+    platform::FileStamp stamp;
+    if (!platform::readWholeFile(platform::resolvePath(p), content, stamp)) return false;
+    EXPECT_EQ(content, in);
+    return content == in;
+}
+
 // The picture inside is 4 pixels wide, the one outside 8.
 bool readsTheInsidePicture(const std::string& p, const std::string&) {
     try {
@@ -465,21 +473,9 @@ namespace {
 
 const SwapWork swapWorks[] = {
     {"ReadFileForALink", false, "a.ini", [] { return ini("iekshaa"); }, [] { return ini("aarpusee"); },
-     [](const std::string& p, const std::string& in) {
-         std::string content;
-         platform::FileStamp stamp;
-         if (!platform::readWholeFile(platform::resolvePath(p), content, stamp)) return false;
-         EXPECT_EQ(content, in);
-         return content == in;
-     }},
+     readsTheInsideFile},
     {"ReadFolderForALink", true, "a.ini", [] { return ini("iekshaa"); }, [] { return ini("aarpusee"); },
-     [](const std::string& p, const std::string& in) {
-         std::string content;
-         platform::FileStamp stamp;
-         if (!platform::readWholeFile(platform::resolvePath(p), content, stamp)) return false;
-         EXPECT_EQ(content, in);
-         return content == in;
-     }},
+     readsTheInsideFile},
     {"SaveInAFolderSwappedForALink", true, "spele.sag", [] { return ini("iekshaa"); }, [] { return ini("aarpusee"); },
      [](const std::string& p, const std::string&) {
          std::vector<platform::Replacement> step(2);

@@ -74,9 +74,7 @@ protected:
     void startGame() {
         sound = testing_support::freshGame(app);
         forms::testBackend().msgBoxResponder = [](const forms::MsgBoxInfo&) { return forms::vbOK; };
-        app.onCloseRequest = FONS::hostWindowClosed;
-        app.dispatch([] { the<FONS>(); });
-        app.dispatch([] { the<FONS>().Show(); });
+        testing_support::startProgram(app);
     }
 
 public:
@@ -180,9 +178,7 @@ protected:
     void startGame() {
         sound = testing_support::freshGame(app);
         forms::testBackend().msgBoxResponder = [](const forms::MsgBoxInfo&) { return forms::vbOK; };
-        app.onCloseRequest = FONS::hostWindowClosed;
-        app.dispatch([] { the<FONS>(); });
-        app.dispatch([] { the<FONS>().Show(); });
+        testing_support::startProgram(app);
     }
 
     std::string state() {

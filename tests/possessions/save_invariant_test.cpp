@@ -89,9 +89,7 @@ protected:
     // The program's own start: the bag is made before the save is known, as it is there.
     void startGame() {
         sound = testing_support::freshGame(app);
-        app.onCloseRequest = FONS::hostWindowClosed;
-        app.dispatch([] { the<FONS>(); });
-        app.dispatch([] { the<FONS>().Show(); });
+        testing_support::startProgram(app);
         the<PT>().Veiklihba.Caption = "1";  // one hidden pocket
     }
 

@@ -23,6 +23,14 @@ inline platform::RecordingSound* freshGame(forms::Application& app) {
     return recording;
 }
 
+// The program's own start on whatever the program folder holds, after freshGame: the window's
+// close handled as the program handles it, the background form made and shown.
+inline void startProgram(forms::Application& app) {
+    app.onCloseRequest = FONS::hostWindowClosed;
+    app.dispatch([] { forms::the<FONS>(); });
+    app.dispatch([] { forms::the<FONS>().Show(); });
+}
+
 // Lines loaded as the world view's script, as a field's task lines are; the runner's next
 // start runs them.
 inline void loadScript(SKATS& view, const std::vector<std::string>& lines) {
